@@ -1,0 +1,97 @@
+#include "appstate.h"
+
+#include "prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+bool soDigitos(const QByteArray &s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+} // namespace
+
+Config Config::load(const QString &pastaSistema)
+{
+    Config c;
+    QSettings ini(pastaSistema + kArquivoConfig, QSettings::IniFormat);
+    c.hostDetro = ini.value(QStringLiteral("Recepcao/HostDetro"), kHostDetroPadrao).toString().trimmed();
+    c.hostConecta =
+        ini.value(QStringLiteral("Recepcao/HostConecta"), kHostConectaPadrao).toString().trimmed();
+    if (c.hostDetro.isEmpty())
+        c.hostDetro = kHostDetroPadrao;
+    if (c.hostConecta.isEmpty())
+        c.hostConecta = kHostConectaPadrao;
+    // A fixed CNPJ that is not 14 digits would shift every position of every
+    // record: keep the default instead.
+    QByteArray fixo = ini.value(QStringLiteral("Registro/CnpjFixo")).toString().trimmed().toLatin1();
+    c.cnpjFixo = (fixo.size() == 14 && soDigitos(fixo)) ? fixo : kCnpjFixoPadrao;
+    return c;
+}
+
+QString comSeparador(const QString &pasta)
+{
+    if (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QDir::separator()))
+        return pasta;
+    return pasta + QLatin1Char('/');
+}
+
+AppState::AppState(const QString &pastaSistema)
+    : m_pastaSistema(comSeparador(pastaSistema)),
+      m_parametros({QStringLiteral("CHAVE"), QStringLiteral("VALOR")}, 10)
+{
+    m_config = Config::load(m_pastaSistema);
+}
+
+QString AppState::pastaDoPrograma()
+{
+    return comSeparador(QCoreApplication::applicationDirPath());
+}
+
+void AppState::setPastaSistema(const QString &pasta)
+{
+    m_pastaSistema = comSeparador(pasta);
+}
+
+void AppState::recarregaConfig()
+{
+    m_config = Config::load(m_pastaSistema);
+}
+
+QString AppState::parametro(const QString &key) const
+{
+    for (int r = 1; r < m_parametros.rowCount(); ++r)
+        if (m_parametros.row(r)[0] == key)
+            return m_parametros.row(r)[1];
+    return {};
+}
+
+QString AppState::caminhoTabela(const QString &name) const
+{
+    if (name.startsWith(QLatin1String("TVL_ACEITOS_")) ||
+        name.startsWith(QLatin1String("TVL_REJEITADOS_")))
+        return parametro(QStringLiteral("Pasta_Entrada")) + name;
+    return m_pastaSistema + name;
+}
+
+bool AppState::existeParametros() const
+{
+    return QFileInfo::exists(m_pastaSistema + kArquivoParametros);
+}
+
+bool AppState::carregaParametros(Prompt *prompt)
+{
+    if (!existeParametros())
+        return false;
+    carregaTabela(m_parametros, kArquivoParametros, *this, prompt);
+    const QString amb = parametro(QStringLiteral("Ambiente"));
+    m_ambiente = amb.isEmpty() ? QChar() : amb[0];
+    recarregaConfig();
+    return true;
+}

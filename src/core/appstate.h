@@ -1,0 +1,77 @@
+#pragma once
+// The state that the main window keeps for everyone: the program's folder,
+// the parameters, the environment and the review opening mode. One object,
+// owned by the main window (or by the command-line tool, or by a test on a
+// temporary folder) and handed to whoever needs it.
+#include "tablefile.h"
+
+#include <QChar>
+#include <QString>
+
+class Prompt;
+
+// Settings that the program reads and never writes, from TARVOCONFIG.INI in
+// the program's folder.
+struct Config {
+    QString hostDetro;
+    QString hostConecta;
+    QByteArray cnpjFixo; // 14 digits in every passenger record
+
+    static Config load(const QString &pastaSistema);
+};
+
+inline const QString kArquivoConfig = QStringLiteral("TARVOCONFIG.INI");
+inline const QString kArquivoEmpresas = QStringLiteral("TARVOEMPRESAS.CRV");
+// Defaults when a key is missing: names under the reserved .invalid domain
+// never resolve, so nothing is sent anywhere until the operator sets them.
+inline const QString kHostDetroPadrao = QStringLiteral("detro.recepcao.invalid");
+inline const QString kHostConectaPadrao = QStringLiteral("conecta.recepcao.invalid");
+inline const QByteArray kCnpjFixoPadrao = QByteArrayLiteral("00000000000000");
+
+class AppState
+{
+public:
+    // pastaSistema gets a trailing separator when it has none.
+    explicit AppState(const QString &pastaSistema);
+
+    // The executable's folder, with its separator.
+    static QString pastaDoPrograma();
+
+    const QString &pastaSistema() const { return m_pastaSistema; }
+    void setPastaSistema(const QString &pasta);
+
+    GridTable &parametros() { return m_parametros; }
+    const GridTable &parametros() const { return m_parametros; }
+    // The value of the row whose key equals key exactly; empty when none.
+    QString parametro(const QString &key) const;
+
+    // The first character of Ambiente, or a null QChar when it is empty.
+    QChar ambiente() const { return m_ambiente; }
+    // '0' is the regulator's reception server; anything else the Conecta one.
+    bool ambienteDetro() const { return m_ambiente == QLatin1Char('0'); }
+
+    QChar modoRevisao() const { return m_modoRevisao; }
+    void setModoRevisao(QChar m) { m_modoRevisao = m; }
+
+    // Where a table file of that name lives: journal names in Pasta_Entrada,
+    // everything else in pastaSistema; the name appended directly.
+    QString caminhoTabela(const QString &name) const;
+
+    bool existeParametros() const;
+    // Loads the parameters file and the environment character when the file
+    // exists; returns false (and changes nothing) when it does not.
+    bool carregaParametros(Prompt *prompt);
+
+    const Config &config() const { return m_config; }
+    void recarregaConfig();
+
+private:
+    QString m_pastaSistema;
+    GridTable m_parametros;
+    QChar m_ambiente;
+    QChar m_modoRevisao;
+    Config m_config;
+};
+
+// Appends the platform's separator to a folder that has none.
+QString comSeparador(const QString &pasta);

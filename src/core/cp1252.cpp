@@ -1,0 +1,62 @@
+#include "cp1252.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+// 0x80..0x9F of code page 1252; the five undefined codes map to themselves
+// so that every byte round-trips.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+} // namespace
+
+// A table of our own rather than the ICU converter: it is exact for all 256
+// bytes, needs no codec lookup and is fast on the hot paths.
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QByteArray toCp1252(const QString &text, bool *ok)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int code = encodeChar(text[i].unicode());
+        if (code < 0) {
+            all = false;
+            out[i] = char(0x1A);
+        } else {
+            out[i] = char(code);
+        }
+    }
+    if (ok)
+        *ok = all;
+    return out;
+}
+
+bool cabeEmCp1252(const QString &text)
+{
+    for (QChar c : text)
+        if (encodeChar(c.unicode()) < 0)
+            return false;
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the first-run set-up needs from the core: the operator roster, the
+// CNPJ test and the two files it writes at the finish.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class AppState;
+class Prompt;
+
+struct Empresa {
+    QString codigo;
+    QString nome;
+};
+
+// The roster shipped beside the program: one "code|name" a line, cp1252.
+// Blank lines are skipped; a missing or unreadable file gives an empty list.
+QList<Empresa> carregaEmpresas(const QString &pastaSistema);
+
+// The modulo-11 check of a CNPJ, as the set-up field gives it (14 digits, or
+// the masked form "99.999.999/9999-99"). An empty text counts as zeros.
+bool cnpjConfere(const QString &text);
+// cnpjConfere, showing "CNPJ inválido !" when it fails.
+bool validaCNPJ(const QString &text, Prompt &prompt);
+
+// The 38 rows that seed the applications register.
+const QList<QByteArray> &aplicacoesIniciais();
+
+struct RespostasAssistente {
+    QString empresaCodigo;
+    QString empresaNome;
+    QString cnpj;
+    QString pastaSaida;
+    QString pastaEntrada;
+    int ambiente = -1; // 0 Detro, 1 Cliente Conecta
+};
+
+// The parameters table the set-up writes, as file bytes.
+QByteArray conteudoParametros(const RespostasAssistente &r);
+// Writes the parameters file and the applications seed into pastaSistema.
+// Stops at the first failure, shown through prompt with the system's text.
+bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Prompt &prompt);

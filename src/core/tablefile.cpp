@@ -1,0 +1,290 @@
+#include "tablefile.h"
+
+#include "appstate.h"
+#include "cp1252.h"
+#include "fileio.h"
+#include "prompt.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
+GridTable::GridTable(const QStringList &captions, int rowCount) : m_captions(captions)
+{
+    m_rows.resize(std::max(rowCount, 1));
+    for (auto &r : m_rows)
+        r.resize(m_captions.size());
+    m_rows[0] = m_captions;
+}
+
+void GridTable::setRowCount(int n)
+{
+    const int old = rowCount();
+    if (n <= old)
+        return;
+    m_rows.resize(n);
+    for (int r = old; r < n; ++r)
+        m_rows[r].resize(columnCount());
+}
+
+void GridTable::reset(int rowCount)
+{
+    m_rows.resize(1);
+    setRowCount(std::max(rowCount, 1));
+}
+
+QString GridTable::cell(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return {};
+    return m_rows[row][col];
+}
+
+void GridTable::setCell(int row, int col, const QString &text)
+{
+    if (row < 0 || col < 0 || col >= columnCount())
+        return;
+    setRowCount(row + 1);
+    m_rows[row][col] = text;
+}
+
+bool GridTable::rowInUse(int r) const
+{
+    return r > 0 && r < rowCount() && !aparaTexto(m_rows[r][0]).isEmpty();
+}
+
+void GridTable::clearRow(int r)
+{
+    if (r <= 0 || r >= rowCount())
+        return;
+    for (auto &c : m_rows[r])
+        c.clear();
+}
+
+void GridTable::clearData()
+{
+    for (int r = 1; r < rowCount(); ++r)
+        clearRow(r);
+}
+
+int GridTable::firstFreeRow() const
+{
+    for (int r = 1; r < rowCount(); ++r)
+        if (m_rows[r][0].isEmpty())
+            return r;
+    return -1;
+}
+
+QString aparaTexto(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b);
+}
+
+QByteArray aparaBytes(QByteArrayView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
+        --e;
+    return text.sliced(b, e - b).toByteArray();
+}
+
+QString completaZeros(const QString &text, int width)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    if (s.size() < width)
+        s.prepend(QString(width - s.size(), QLatin1Char('0')));
+    return s;
+}
+
+QByteArray completaZeros(QByteArrayView text, int width)
+{
+    QByteArray s;
+    s.reserve(std::max<qsizetype>(text.size(), width));
+    for (char c : text)
+        if (c != ' ')
+            s.append(c);
+    if (s.size() < width)
+        s.prepend(QByteArray(width - s.size(), '0'));
+    return s;
+}
+
+void trocaLinhas(GridTable &table, int a, int b)
+{
+    table.swapRows(a, b);
+}
+
+void ordenaLinhas(GridTable &table, int col)
+{
+    const int n = table.rowCount();
+    if (n <= 2 || col < 0 || col >= table.columnCount())
+        return;
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    collator.setNumericMode(false);
+
+    std::vector<int> order(size_t(n - 1));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const QString &x = table.row(a)[col];
+        const QString &y = table.row(b)[col];
+        const bool bx = aparaTexto(x).isEmpty(), by = aparaTexto(y).isEmpty();
+        if (bx || by)
+            return !bx && by;
+        return collator.compare(x, y) < 0;
+    });
+    // Apply the order with row swaps: position p must end up holding the
+    // row that stood at order[p - 1].
+    std::vector<int> where(static_cast<size_t>(n)), at(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        where[size_t(r)] = at[size_t(r)] = r;
+    for (int p = 1; p < n; ++p) {
+        const int want = order[size_t(p - 1)];
+        const int cur = where[size_t(want)];
+        if (cur != p) {
+            trocaLinhas(table, p, cur);
+            const int displaced = at[size_t(p)];
+            at[size_t(cur)] = displaced;
+            where[size_t(displaced)] = cur;
+            at[size_t(p)] = want;
+            where[size_t(want)] = p;
+        }
+    }
+}
+
+QString textoConfirmacao(QChar kind)
+{
+    switch (kind.unicode()) {
+    case 'I':
+        return QStringLiteral("Você Confirma a Inclusão ?");
+    case 'A':
+        return QStringLiteral("Você Confirma a Alteração ?");
+    case 'E':
+        return QStringLiteral("Você Confirma a Exclusão ?");
+    case 'P':
+        return QStringLiteral("Você Confirma o Processamento ?");
+    default:
+        return {};
+    }
+}
+
+bool confirmaOperacao(Prompt &prompt, QChar kind)
+{
+    return prompt.question(textoConfirmacao(kind));
+}
+
+const QStringList &tiposGratuidade()
+{
+    static const QStringList tipos = {
+        QStringLiteral("0 - Pagante (espécie)"), QStringLiteral("1 - Pagante (vt)"),
+        QStringLiteral("2 - Estudante"),         QStringLiteral("3 - PNE"),
+        QStringLiteral("4 - Senior"),            QStringLiteral("9 - Outras Gratuidades")};
+    return tipos;
+}
+
+QString textoGratuidade(const QString &codigo)
+{
+    if (codigo.size() != 1)
+        return {};
+    for (const QString &t : tiposGratuidade())
+        if (t[0] == codigo[0])
+            return t;
+    return {};
+}
+
+QList<QByteArray> separaCampos(QByteArrayView line)
+{
+    QList<QByteArray> fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '|') {
+            fields.append(line.sliced(start, i - start).toByteArray());
+            start = i + 1;
+        }
+    }
+    // The piece after a final "|" is not a field.
+    if (start < line.size())
+        fields.append(line.sliced(start).toByteArray());
+    return fields;
+}
+
+void preencheTabela(GridTable &table, const QString &name, const QList<QByteArray> &lines)
+{
+    const bool aplicacoes = name == kArquivoAplicacoes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        if (aparaBytes(line).isEmpty())
+            continue;
+        const int row = int(i) + 1;
+        table.setRowCount(row + 1);
+        const QList<QByteArray> fields = separaCampos(line);
+        for (int j = 0; j < fields.size() && j < table.columnCount(); ++j) {
+            QString text = fromCp1252(fields[j]);
+            if (aplicacoes && j == 2)
+                text = textoGratuidade(text);
+            table.setCell(row, j, text);
+        }
+    }
+    if (name != kArquivoParametros)
+        ordenaLinhas(table, 0);
+}
+
+LoadStatus carregaTabela(GridTable &table, const QString &name, const AppState &state,
+                         Prompt *prompt, QString *error)
+{
+    const QString path = state.caminhoTabela(name);
+    fileio::ReadResult r = fileio::readWhole(path);
+    if (!r.exists)
+        return LoadStatus::Missing;
+    table.clearData();
+    if (!r.ok) {
+        // Reported, not silent: a window that showed a blank table would
+        // overwrite the real file at its next save.
+        if (error)
+            *error = r.error;
+        if (prompt)
+            prompt->ioError(r.error);
+        return LoadStatus::ReadError;
+    }
+    preencheTabela(table, name, fileio::splitLines(r.data));
+    return LoadStatus::Loaded;
+}
+
+QByteArray conteudoTabela(const GridTable &table, const QString &name)
+{
+    const bool aplicacoes = name == kArquivoAplicacoes;
+    QByteArray out;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        if (!table.rowInUse(r))
+            continue;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            if (c > 0)
+                out.append('|');
+            const QString &cell = table.row(r)[c];
+            out.append(toCp1252(aplicacoes && c == 2 ? cell.left(1) : cell));
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
+
+bool gravaTabela(const GridTable &table, const QString &name, const AppState &state,
+                 Prompt *prompt, QString *error)
+{
+    QString why;
+    if (fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name), &why))
+        return true;
+    if (error)
+        *error = why;
+    if (prompt)
+        prompt->ioError(why);
+    return false;
+}

@@ -1,0 +1,34 @@
+#include "messageboxprompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+const QString kTitulo = QStringLiteral("Tarvo Lite");
+}
+
+void MessageBoxPrompt::information(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kTitulo, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool MessageBoxPrompt::question(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, kTitulo, text,
+                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void MessageBoxPrompt::ioError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, kTitulo, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+void MessageBoxPrompt::beep()
+{
+    QApplication::beep();
+}
