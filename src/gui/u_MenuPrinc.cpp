@@ -52,10 +52,15 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     m_mdi->setObjectName(QStringLiteral("logo_medio"));
     m_mdi->setBackground(QColor(236, 239, 243));
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
-        if (w)
-            if (auto *form = qobject_cast<ChildForm *>(w->widget()))
-                form->formActivate();
+    // A child "becomes active" when it takes over from another child (or
+    // first shows). The area also re-announces the same child when the main
+    // window comes back from a modal dialog: that is no change of child.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (!w || w == m_ultimaAtiva)
+            return;
+        m_ultimaAtiva = w;
+        if (auto *form = qobject_cast<ChildForm *>(w->widget()))
+            form->formActivate();
     });
 
     // The parameters live in the shared state; this hidden grid shows them.

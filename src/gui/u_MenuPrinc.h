@@ -69,5 +69,6 @@ private:
     QTableView *consulta;
     GridTableModel *m_modelo;
     QHash<QString, QPointer<QMdiSubWindow>> m_janelas;
+    QPointer<QMdiSubWindow> m_ultimaAtiva;
     bool m_primeiraExibicao = true;
 };

@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QFileSystemModel;
+class QPushButton;
+class QTreeView;
+
+// The folder picker: a list of the machine's volumes and, below it, the
+// folders of the chosen volume. Created once and kept hidden between uses,
+// so that it opens again on the folder last shown.
+class TT_pastas : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TT_pastas(QWidget *parent = nullptr);
+
+    // The one picker of the process, created on first use.
+    static TT_pastas *instancia(QWidget *parent);
+
+    // The folder the list shows as current.
+    QString pastaAtual() const;
+    void setPastaAtual(const QString &path);
+
+signals:
+    // The chosen folder, ending with the separator.
+    void pastaEscolhida(const QString &pasta);
+
+public slots:
+    void validaClick();
+
+private:
+    void driveChange(int index);
+
+    QComboBox *drive;
+    QTreeView *diretor;
+    QPushButton *valida;
+    QFileSystemModel *m_modelo;
+};
