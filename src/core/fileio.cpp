@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace fileio {
+namespace fileio
+{
 
 QList<QByteArray> splitLines(QByteArrayView data)
 {
@@ -47,7 +48,8 @@ ReadResult readWhole(const QString &path)
     return r;
 }
 
-namespace {
+namespace
+{
 bool writeAll(QIODevice &dev, QByteArrayView data)
 {
     return dev.write(data.data(), data.size()) == data.size();
@@ -62,6 +64,11 @@ Writer &writer()
 void setWriterForTests(Writer w)
 {
     writer() = w ? std::move(w) : Writer(writeAll);
+}
+
+bool writeBlock(QIODevice &dev, QByteArrayView data)
+{
+    return writer()(dev, data);
 }
 
 bool saveFile(const QString &path, QByteArrayView data, QString *error)

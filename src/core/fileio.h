@@ -9,7 +9,8 @@
 
 #include <functional>
 
-namespace fileio {
+namespace fileio
+{
 
 // CR LF, LF and a lone CR each end a line; a last line without an ending
 // counts; an ending at the very end does not start another line.
@@ -32,6 +33,9 @@ bool saveFile(const QString &path, QByteArrayView data, QString *error);
 // behind. It returns false (with the device's error) when the write fails.
 using Writer = std::function<bool(QIODevice &, QByteArrayView)>;
 void setWriterForTests(Writer w);
+// Writes data through the same writer, for the files that are written in
+// several blocks before their save is committed.
+bool writeBlock(QIODevice &dev, QByteArrayView data);
 
 QString mensagemErroGravacao(const QString &path, const QString &sistema);
 QString mensagemErroLeitura(const QString &path, const QString &sistema);

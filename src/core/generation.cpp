@@ -1,0 +1,396 @@
+#include "generation.h"
+
+#include "appstate.h"
+#include "cp1252.h"
+#include "prompt.h"
+
+#include <QFileInfo>
+
+namespace
+{
+
+// code followed by blanks and cut to width
+QByteArray codigoLargura(const QString &codigo, int largura)
+{
+    return toCp1252((codigo + QString(largura, QLatin1Char(' '))).left(largura));
+}
+
+QByteArrayView posicoes(QByteArrayView v, qsizetype pos, qsizetype width)
+{
+    const qsizetype b = pos - 1;
+    if (b >= v.size())
+        return {};
+    return v.sliced(b, std::min(width, v.size() - b));
+}
+
+QByteArray motivo(const QString &texto, QByteArrayView codigo)
+{
+    QByteArray out = toCp1252(texto);
+    out.append(codigo);
+    out.append('>');
+    return out;
+}
+
+} // namespace
+
+QByteArray motivoAplicacao(QByteArrayView codigo)
+{
+    return motivo(QStringLiteral("Aplicacao não encontrada <"), codigo);
+}
+
+QByteArray motivoLinha(QByteArrayView codigo)
+{
+    return motivo(QStringLiteral("Linha não encontrada <"), codigo);
+}
+
+QByteArray motivoVeiculo(QByteArrayView codigo)
+{
+    return motivo(QStringLiteral("Veículo não encontrado <"), codigo);
+}
+
+QStringList colunasResumo()
+{
+    return {QStringLiteral("COMUNICAÇÃO"), QStringLiteral("VIAGEM"), QStringLiteral("PAGANTES"),
+            QStringLiteral("GRATUIDADES"), QStringLiteral("TOTAL")};
+}
+
+void ListasConsulta::defineAplicacoes(const GridTable &t)
+{
+    m_aplicacoes.clear();
+    m_apps.clear();
+    for (int r = 1; r < t.rowCount(); ++r) {
+        if (!t.rowInUse(r))
+            continue;
+        QByteArray linha = codigoLargura(t.cell(r, 0), 5);
+        linha.append(' ');
+        linha.append(toCp1252(t.cell(r, 2)));
+        Aplicacao a;
+        a.numero = numeroInteiro(aparaBytes(posicoes(linha, 1, 5)), &a.valor);
+        a.tipo = posicoes(linha, 7, 1).toByteArray();
+        m_apps.push_back(a);
+        m_aplicacoes.append(linha);
+    }
+}
+
+void ListasConsulta::defineLinhas(const GridTable &t)
+{
+    m_linhas.clear();
+    for (int r = 1; r < t.rowCount(); ++r) {
+        if (!t.rowInUse(r))
+            continue;
+        QByteArray linha = codigoLargura(t.cell(r, 0), 5);
+        linha.append(' ');
+        linha.append(toCp1252(t.cell(r, 2)));
+        linha.append(' ');
+        linha.append(toCp1252(t.cell(r, 3)));
+        m_linhas.append(linha);
+    }
+}
+
+void ListasConsulta::defineVeiculos(const GridTable &t)
+{
+    m_veiculos.clear();
+    for (int r = 1; r < t.rowCount(); ++r) {
+        if (!t.rowInUse(r))
+            continue;
+        QByteArray linha = codigoLargura(t.cell(r, 0), 8);
+        linha.append(' ');
+        linha.append(toCp1252(t.cell(r, 2)));
+        linha.append(' ');
+        linha.append(toCp1252(t.cell(r, 3)));
+        m_veiculos.append(linha);
+    }
+}
+
+void ListasConsulta::carregaRegistros(const AppState &state, Prompt *prompt)
+{
+    // One scratch table, emptied before each load, so that a missing
+    // register gives an empty list and never the previous register's rows.
+    GridTable t(colunasResumo(), kLinhasResumo + 1);
+    t.reset(kLinhasResumo + 1);
+    carregaTabela(t, kArquivoAplicacoes, state, prompt);
+    defineAplicacoes(t);
+    t.reset(kLinhasResumo + 1);
+    carregaTabela(t, kArquivoLinhas, state, prompt);
+    defineLinhas(t);
+    t.reset(kLinhasResumo + 1);
+    carregaTabela(t, kArquivoVeiculos, state, prompt);
+    defineVeiculos(t);
+}
+
+QByteArray ListasConsulta::tipoAplicacao(QByteArrayView codigo) const
+{
+    qint64 valor = 0;
+    const bool numero = numeroInteiro(codigo, &valor);
+    for (const Aplicacao &a : m_apps) {
+        if (!a.numero || !numero)
+            break;
+        if (a.valor == valor)
+            return a.tipo;
+    }
+    return QByteArrayLiteral("_");
+}
+
+QByteArray ListasConsulta::linhaDetro(QByteArrayView codigo, QByteArray *falha) const
+{
+    QByteArray resultado;
+    for (const QByteArray &l : m_linhas) {
+        if (posicoes(l, 7, 5) == codigo) {
+            resultado = posicoes(l, 13, 9).toByteArray();
+            break;
+        }
+    }
+    if (falha)
+        *falha = resultado.isEmpty() ? motivoLinha(codigo) : QByteArray();
+    return resultado;
+}
+
+QByteArray ListasConsulta::veiculoDetro(QByteArrayView codigo, QByteArray *falha) const
+{
+    for (const QByteArray &l : m_veiculos) {
+        if (posicoes(l, 10, 10) == codigo) {
+            QByteArray campo("RJ");
+            campo.append(aparaBytes(posicoes(l, 21, 7)));
+            if (falha)
+                falha->clear();
+            return completaZeros(QByteArrayView(campo), 10);
+        }
+    }
+    if (falha)
+        *falha = motivoVeiculo(codigo);
+    return {};
+}
+
+// Applies the card-use steps to what the reader delivers.
+class GenerationRun::Sink : public LeitorSink
+{
+public:
+    Sink(GenerationRun &run, DiariosGeracao &diarios, QByteArrayView cnpj, QByteArrayView cnpjFixo)
+        : m_run(run), m_diarios(diarios), m_cnpj(cnpj), m_cnpjFixo(cnpjFixo)
+    {
+    }
+
+    void comecaArquivo(const QString &caminho, QDate coleta)
+    {
+        m_arquivo = toCp1252(QFileInfo(caminho).fileName());
+        m_coleta = coleta;
+    }
+
+    void viagem(const ItemViagem &item) override
+    {
+        m_linhaDetro = m_run.m_listas.linhaDetro(item.linha, &m_falhaLinha);
+        m_veiculo = m_run.m_listas.veiculoDetro(item.veiculo, &m_falhaVeiculo);
+    }
+
+    bool cardUse(const CardUse &uso) override
+    {
+        if (uso.aplicacao != m_ultimaAplicacao || !m_temAplicacao) {
+            m_ultimaAplicacao = uso.aplicacao.toByteArray();
+            m_tipo = m_run.m_listas.tipoAplicacao(uso.aplicacao);
+            m_temAplicacao = true;
+        }
+        if (m_tipo == "_")
+            return rejeita(uso, motivoAplicacao(uso.aplicacao));
+        if (!m_falhaLinha.isEmpty())
+            return rejeita(uso, m_falhaLinha);
+        if (!m_falhaVeiculo.isEmpty())
+            return rejeita(uso, m_falhaVeiculo);
+        if (uso.temSituacao) {
+            m_situacao = uso.situacao;
+            m_temSituacao = true;
+        }
+        if (!m_temSituacao || m_situacao != '0')
+            return true;
+
+        const int row = m_run.linhaResumo(m_coleta, uso.dataViagem);
+        Contagem &c = m_run.m_contagens[size_t(row - 1)];
+        if (m_tipo == "0" || m_tipo == "1") {
+            ++c.pagantes;
+            c.temPagantes = true;
+        } else {
+            ++c.gratuidades;
+            c.temGratuidades = true;
+        }
+        UsoAceito aceito;
+        aceito.dataViagem = uso.dataViagem;
+        aceito.hora = QByteArrayView(uso.hora.data(), 8);
+        aceito.cartao = uso.cartao;
+        aceito.aplicacao = uso.aplicacao;
+        aceito.tipo = m_tipo;
+        aceito.linhaDetro = m_linhaDetro;
+        aceito.veiculo = m_veiculo;
+        if (!m_diarios.gravaAceito(aceito, m_cnpj, m_cnpjFixo)) {
+            m_falhou = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool falhou() const { return m_falhou; }
+
+private:
+    bool rejeita(const CardUse &uso, QByteArrayView motivo)
+    {
+        if (!m_diarios.gravaRejeitado(m_arquivo, uso.linha, motivo)) {
+            m_falhou = true;
+            return false;
+        }
+        return true;
+    }
+
+    GenerationRun &m_run;
+    DiariosGeracao &m_diarios;
+    QByteArrayView m_cnpj, m_cnpjFixo;
+    QByteArray m_arquivo;
+    QDate m_coleta;
+    // trip state, carried from file to file
+    QByteArray m_linhaDetro, m_veiculo, m_falhaLinha, m_falhaVeiculo;
+    char m_situacao = 0;
+    bool m_temSituacao = false;
+    QByteArray m_ultimaAplicacao, m_tipo;
+    bool m_temAplicacao = false;
+    bool m_falhou = false;
+};
+
+GenerationRun::GenerationRun(const AppState &state, Prompt &prompt)
+    : m_state(state), m_prompt(prompt), m_resumo(colunasResumo(), kLinhasResumo + 1)
+{
+}
+
+void GenerationRun::setPeriodo(QDate inicio, QDate fim)
+{
+    m_inicio = inicio;
+    m_fim = fim;
+}
+
+void GenerationRun::setPastaOrigem(const QString &pasta)
+{
+    m_pasta = pasta;
+}
+
+int GenerationRun::linhaResumo(QDate coleta, QDate viagem)
+{
+    const quint64 chave = (quint64(coleta.toJulianDay()) << 32) ^ quint64(viagem.toJulianDay());
+    if (chave == m_ultimoPar)
+        return m_ultimaLinha;
+    auto it = m_indicePar.constFind(chave);
+    int row;
+    if (it != m_indicePar.constEnd()) {
+        row = it.value();
+    } else {
+        // Pairs take the rows in the order they first occur; the grid grows
+        // by a row once its rows are all taken.
+        row = int(m_pares.size()) + 1;
+        m_pares.emplace_back(coleta, viagem);
+        m_contagens.emplace_back();
+        m_indicePar.insert(chave, row);
+    }
+    m_ultimoPar = chave;
+    m_ultimaLinha = row;
+    return row;
+}
+
+void GenerationRun::atualizaResumo(bool comTotal)
+{
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    for (size_t i = 0; i < m_pares.size(); ++i) {
+        const int row = int(i) + 1;
+        if (row >= m_resumo.rowCount())
+            m_resumo.setRowCount(row + 1);
+        const Contagem &c = m_contagens[i];
+        m_resumo.setCell(row, 0, m_pares[i].first.toString(fmt));
+        m_resumo.setCell(row, 1, m_pares[i].second.toString(fmt));
+        m_resumo.setCell(row, 2, c.temPagantes ? QString::number(c.pagantes) : QString());
+        m_resumo.setCell(row, 3, c.temGratuidades ? QString::number(c.gratuidades) : QString());
+        if (comTotal)
+            m_resumo.setCell(row, 4, QString::number(c.pagantes + c.gratuidades));
+    }
+}
+
+ResultadoGeracao GenerationRun::executa()
+{
+    m_parada = false;
+    m_listas.carregaRegistros(m_state, &m_prompt);
+    m_resumo.reset(kLinhasResumo + 1);
+    m_contagens.clear();
+    m_pares.clear();
+    m_indicePar.clear();
+    m_ultimoPar = ~quint64(0);
+    m_ultimaLinha = -1;
+
+    ResultadoGeracao res;
+    auto termina = [&](FimGeracao fim) {
+        res.fim = fim;
+        atualizaResumo(fim == FimGeracao::Sucesso);
+        res.resumo = m_resumo;
+        return res;
+    };
+
+    DiariosGeracao diarios;
+    if (!diarios.abre(m_state.caminhoTabela(nomeDiarioAceitos(m_inicio, m_fim)),
+                      m_state.caminhoTabela(nomeDiarioRejeitados(m_inicio, m_fim)))) {
+        res.erro = diarios.erro();
+        m_prompt.ioError(res.erro);
+        return termina(FimGeracao::FalhaDiario);
+    }
+
+    m_dirs.clear();
+    procuraArquivos(padraoBusca(m_pasta), m_dirs);
+    res.arquivos = int(m_dirs.size());
+
+    const QByteArray cnpj = toCp1252(m_state.parametro(QStringLiteral("CNPJ")));
+    const QByteArray cnpjFixo = m_state.config().cnpjFixo;
+    Sink sink(*this, diarios, cnpj, cnpjFixo);
+    TicketingReader leitor(&m_prompt);
+    leitor.setPedidoParada(&m_parada);
+
+    for (int i = 0; i < m_dirs.size(); ++i) {
+        const QString &caminho = m_dirs[i];
+        if (m_progresso)
+            m_progresso(i, int(m_dirs.size()), caminho);
+        if (m_parada) {
+            diarios.descarta();
+            return termina(FimGeracao::Interrompida);
+        }
+        const QDate coleta = dataColeta(caminho);
+        if (!coleta.isValid() || coleta < m_inicio || coleta > m_fim)
+            continue;
+        ++res.arquivosLidos;
+        sink.comecaArquivo(caminho, coleta);
+        const TicketingReader::Resultado r = leitor.leArquivo(caminho, sink);
+        res.aceitos = diarios.aceitos();
+        res.rejeitados = diarios.rejeitados();
+        switch (r) {
+        case TicketingReader::Resultado::Lido:
+        case TicketingReader::Resultado::FalhaAbrir:
+            atualizaResumo(false);
+            continue;
+        case TicketingReader::Resultado::ErroFatal:
+        case TicketingReader::Resultado::ErroLeitura:
+            // The journals keep the whole lines written before the error.
+            if (!diarios.confirma()) {
+                res.erro = diarios.erro();
+                m_prompt.ioError(res.erro);
+                return termina(FimGeracao::FalhaDiario);
+            }
+            res.erro = leitor.erro();
+            return termina(r == TicketingReader::Resultado::ErroFatal ? FimGeracao::ErroFatal
+                                                                      : FimGeracao::FalhaLeitura);
+        case TicketingReader::Resultado::Parado:
+            diarios.descarta();
+            if (sink.falhou()) {
+                res.erro = diarios.erro();
+                m_prompt.ioError(res.erro);
+                return termina(FimGeracao::FalhaDiario);
+            }
+            return termina(FimGeracao::Interrompida);
+        }
+    }
+
+    if (!diarios.confirma()) {
+        res.erro = diarios.erro();
+        m_prompt.ioError(res.erro);
+        return termina(FimGeracao::FalhaDiario);
+    }
+    return termina(FimGeracao::Sucesso);
+}

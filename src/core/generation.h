@@ -1,0 +1,151 @@
+#pragma once
+// The generation run: the card uses of a period's ticketing files become
+// the period's accepted and rejected journals, with a per-day summary.
+// The run is a plain synchronous job on the caller's thread; a window
+// drives it through the progress callback (where it processes its pending
+// events) and the stop request.
+#include "journals.h"
+#include "tablefile.h"
+#include "ticketing.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class AppState;
+class Prompt;
+
+// The three lookup lists, one line per register row in the register's
+// loaded order (sorted by code): the conversions read fixed positions of
+// these lines, so that a register value of an unexpected width behaves the
+// same in every front.
+class ListasConsulta
+{
+public:
+    // Rebuilds the lists from the registers on disk: applications, lines,
+    // vehicles; a missing register leaves its list empty.
+    void carregaRegistros(const AppState &state, Prompt *prompt);
+
+    // From register tables as carregaTabela loads them.
+    void defineAplicacoes(const GridTable &t);
+    void defineLinhas(const GridTable &t);
+    void defineVeiculos(const GridTable &t);
+
+    const QList<QByteArray> &aplicacoes() const { return m_aplicacoes; }
+    const QList<QByteArray> &linhas() const { return m_linhas; }
+    const QList<QByteArray> &veiculos() const { return m_veiculos; }
+
+    // The type character of an application code ("" when the register row
+    // has no type), or "_" when it is not found. Codes compare as whole
+    // numbers; a code that is not one ends the search.
+    QByteArray tipoAplicacao(QByteArrayView codigo) const;
+    // The DETRO line code of a ticketing line code; empty, with falha set to
+    // the reason text, when none is found.
+    QByteArray linhaDetro(QByteArrayView codigo, QByteArray *falha) const;
+    // The 10-character vehicle field of a ticketing vehicle code; empty,
+    // with falha set, when none is found.
+    QByteArray veiculoDetro(QByteArrayView codigo, QByteArray *falha) const;
+
+private:
+    struct Aplicacao {
+        bool numero;
+        qint64 valor;
+        QByteArray tipo;
+    };
+    QList<QByteArray> m_aplicacoes, m_linhas, m_veiculos;
+    std::vector<Aplicacao> m_apps;
+};
+
+// Reason texts of the rejected journal, in cp1252.
+QByteArray motivoAplicacao(QByteArrayView codigo);
+QByteArray motivoLinha(QByteArrayView codigo);
+QByteArray motivoVeiculo(QByteArrayView codigo);
+
+enum class FimGeracao {
+    Sucesso,
+    ErroFatal,    // "Erro Fatal: Registro 002 => Data": journals keep what was written
+    FalhaDiario,  // a journal could not be created or written: earlier journals untouched
+    FalhaLeitura, // the system failed in the middle of a ticketing file
+    Interrompida, // stopped on request: earlier journals untouched
+};
+
+struct ResultadoGeracao {
+    FimGeracao fim = FimGeracao::Sucesso;
+    GridTable resumo;      // the summary grid
+    int arquivos = 0;      // ticketing files found
+    int arquivosLidos = 0; // of them, dated inside the period and read
+    qint64 aceitos = 0;
+    qint64 rejeitados = 0;
+    QString erro; // the system's text for FalhaDiario and FalhaLeitura
+};
+
+inline const QString kMsgSucesso = QStringLiteral("Processo realizado com sucesso.");
+inline const QString kMsgPeriodoGerado = QStringLiteral("Período já foi gerado !");
+inline const QString kPerguntaReprocessar =
+    QStringLiteral("Período já foi gerado !\r\nDeseja reprocessar esse período ?");
+
+// The summary grid's captions and starting data rows.
+QStringList colunasResumo();
+constexpr int kLinhasResumo = 11;
+
+class GenerationRun
+{
+public:
+    // Called once per found file before it is handled: index from 0.
+    using Progresso = std::function<void(int indice, int total, const QString &caminho)>;
+
+    GenerationRun(const AppState &state, Prompt &prompt);
+
+    void setPeriodo(QDate inicio, QDate fim);
+    void setPastaOrigem(const QString &pasta);
+    void setProgresso(Progresso p) { m_progresso = std::move(p); }
+
+    // Asks a running run to stop; checked before each file and now and then
+    // inside a long one. Safe to call from the progress callback.
+    void pedeParada() { m_parada = true; }
+
+    // Runs the whole generation. The reprocess question belongs to the
+    // front (see periodoGerado). Messages go through the prompt as they
+    // occur; the success message is left to the front, which shows it after
+    // the summary.
+    ResultadoGeracao executa();
+
+    // The summary as it stands (updated after each file), and the files
+    // found by the last scan.
+    const GridTable &resumo() const { return m_resumo; }
+    const QStringList &dirs() const { return m_dirs; }
+    const ListasConsulta &listas() const { return m_listas; }
+
+private:
+    class Sink;
+    friend class Sink;
+
+    struct Contagem {
+        qint64 pagantes = 0, gratuidades = 0;
+        bool temPagantes = false, temGratuidades = false;
+    };
+    int linhaResumo(QDate coleta, QDate viagem);
+    void atualizaResumo(bool comTotal);
+
+    const AppState &m_state;
+    Prompt &m_prompt;
+    QDate m_inicio, m_fim;
+    QString m_pasta;
+    Progresso m_progresso;
+    bool m_parada = false;
+
+    ListasConsulta m_listas;
+    QStringList m_dirs;
+    GridTable m_resumo;
+    std::vector<Contagem> m_contagens; // by summary row - 1
+    std::vector<std::pair<QDate, QDate>> m_pares;
+    QHash<quint64, int> m_indicePar;
+    quint64 m_ultimoPar = ~quint64(0);
+    int m_ultimaLinha = -1;
+};

@@ -1,0 +1,361 @@
+#include "ticketing.h"
+
+#include "fileio.h"
+#include "prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <vector>
+
+bool numeroInteiro(QByteArrayView s, qint64 *value)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] == ' ')
+        ++i;
+    bool negativo = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        negativo = s[i] == '-';
+        ++i;
+    }
+    if (i >= n)
+        return false;
+    qint64 acc = 0;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c < '0' || c > '9')
+            return false;
+        if (acc > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return false;
+        acc = acc * 10 + (c - '0');
+    }
+    if (value)
+        *value = negativo ? -acc : acc;
+    return true;
+}
+
+namespace
+{
+
+constexpr qint64 kLimiteHoraCurta = 100 * 3600; // below this, "hh" has two digits
+
+void doisDigitos(char *out, qint64 v)
+{
+    out[0] = char('0' + v / 10);
+    out[1] = char('0' + v % 10);
+}
+
+// s in [0, kLimiteHoraCurta): always eight characters.
+void horaCurta(qint64 s, char *out)
+{
+    const qint64 h = s / 3600;
+    const qint64 m = (s - 3600 * h) / 60;
+    const qint64 sec = s - 3600 * h - 60 * m;
+    doisDigitos(out, h);
+    out[2] = ':';
+    doisDigitos(out + 3, m);
+    out[5] = ':';
+    doisDigitos(out + 6, sec);
+}
+
+bool leHora(QByteArrayView campo, qint64 *s)
+{
+    return numeroInteiro(campo, s) && *s >= 0;
+}
+
+// Positions are 1-based; what lies beyond the end of the line is simply not
+// there.
+QByteArrayView campo(QByteArrayView r, qsizetype pos, qsizetype width)
+{
+    const qsizetype b = pos - 1;
+    if (b >= r.size())
+        return {};
+    return r.sliced(b, std::min(width, r.size() - b));
+}
+
+} // namespace
+
+QByteArray segundosParaHora(QByteArrayView campo, bool *ok)
+{
+    qint64 s = 0;
+    const bool valido = leHora(campo, &s);
+    if (ok)
+        *ok = valido;
+    if (!valido)
+        return QByteArrayLiteral("00:00:00");
+    if (s < kLimiteHoraCurta) {
+        QByteArray out(8, Qt::Uninitialized);
+        horaCurta(s, out.data());
+        return out;
+    }
+    // Only wider fields than the record's get here: the hours grow.
+    QByteArray out = QByteArray::number(s / 3600);
+    char tail[6];
+    const qint64 resto = s % 3600;
+    tail[0] = ':';
+    doisDigitos(tail + 1, resto / 60);
+    tail[3] = ':';
+    doisDigitos(tail + 4, resto % 60);
+    out.append(tail, 6);
+    return out;
+}
+
+QDate dataColeta(const QString &caminho)
+{
+    const qsizetype corte = caminho.lastIndexOf(QLatin1Char('/'));
+    const QStringView p = QStringView(caminho).first(corte + 1);
+    // k: index (0-based) just past the chosen "_", or 0 when there is none.
+    qsizetype k = p.indexOf(QLatin1Char('_')) + 1;
+    for (int i = 0; i < 5 && k > 0; ++i) {
+        const qsizetype next = p.indexOf(QLatin1Char('_'), k);
+        if (next < 0)
+            break;
+        k = next + 1;
+    }
+    if (p.size() < k + 8)
+        return {};
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = p[k + i].unicode();
+        if (c < u'0' || c > u'9')
+            return {};
+        v[i] = c - u'0';
+    }
+    const int ano = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int mes = v[4] * 10 + v[5];
+    const int dia = v[6] * 10 + v[7];
+    const QDate d(ano, mes, dia);
+    return d.isValid() ? d : QDate();
+}
+
+QString padraoBusca(const QString &pasta)
+{
+    if (pasta.endsWith(QLatin1Char('/')))
+        return pasta + kMascaraBilhetagem;
+    return pasta + QLatin1Char('/') + kMascaraBilhetagem;
+}
+
+bool casaMascara(const QString &name, const QString &mask)
+{
+    const QString u = name.toUpper();
+    const QString m = mask.toUpper();
+    const qsizetype star = m.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return u == m;
+    const QStringView antes = QStringView(m).first(star);
+    const QStringView depois = QStringView(m).sliced(star + 1);
+    return u.size() >= antes.size() + depois.size() && u.startsWith(antes) && u.endsWith(depois);
+}
+
+namespace
+{
+struct Entrada {
+    QList<uint> chave; // upper-case name, by code point
+    QString nome;
+    bool arquivo;
+};
+} // namespace
+
+void procuraArquivos(const QString &padrao, QStringList &dirs)
+{
+    const qsizetype corte = padrao.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString pasta = padrao.first(corte);
+    const QString mascara = padrao.sliced(corte);
+
+    QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
+    const QFileInfoList infos = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+
+    std::vector<Entrada> arquivos, pastas;
+    for (const QFileInfo &fi : infos) {
+        const QString nome = fi.fileName();
+        if (nome.startsWith(QLatin1Char('.')))
+            continue;
+        if (fi.isSymLink() && fi.isDir())
+            continue;
+        if (fi.isDir())
+            pastas.push_back({nome.toUpper().toUcs4(), nome, false});
+        else if (fi.isFile() && casaMascara(nome, mascara))
+            arquivos.push_back({nome.toUpper().toUcs4(), nome, true});
+    }
+    auto ordem = [](const Entrada &a, const Entrada &b) {
+        if (a.chave != b.chave)
+            return a.chave < b.chave;
+        return a.nome.toUcs4() < b.nome.toUcs4();
+    };
+    std::sort(arquivos.begin(), arquivos.end(), ordem);
+    std::sort(pastas.begin(), pastas.end(), ordem);
+    for (const Entrada &e : arquivos)
+        dirs.append(pasta + e.nome);
+    for (const Entrada &e : pastas)
+        procuraArquivos(pasta + e.nome + QLatin1Char('/') + mascara, dirs);
+}
+
+int posicaoSituacao(qint64 tamanho)
+{
+    switch (tamanho) {
+    case 167:
+    case 174:
+    case 182:
+        return 81;
+    case 184:
+    case 190:
+    case 204:
+    case 206:
+    case 214:
+    case 216:
+    case 228:
+        return 97;
+    case 200:
+    case 244:
+    case 246:
+        return 109;
+    default:
+        return 0;
+    }
+}
+
+void SeparadorLinhas::limpa()
+{
+    m_parcial.resize(0);
+    m_tamParcial = 0;
+    m_ultimo = 0;
+}
+
+TicketingReader::TicketingReader(Prompt *prompt) : m_prompt(prompt) {}
+
+void TicketingReader::comecaArquivo()
+{
+    m_separador.limpa();
+    m_numeroLinha = 0;
+    m_erro.clear();
+}
+
+TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSink &sink)
+{
+    ++m_numeroLinha;
+    const QByteArrayView r = linha.prefixo;
+    if (m_numeroLinha == 1 && !r.startsWith("100"))
+        return Passo::FimArquivo;
+    if ((m_numeroLinha & 0xFFFF) == 0 && m_parada && *m_parada)
+        return Passo::Parar;
+    if (r.startsWith("001")) {
+        sink.viagem({campo(r, 10, 10), campo(r, 79, 5)});
+        return Passo::Segue;
+    }
+    if (r.startsWith("002"))
+        return trataUso(r, linha.tamanho, sink);
+    return Passo::Segue;
+}
+
+TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanho, LeitorSink &sink)
+{
+    qint64 dia = 0;
+    if (!numeroInteiro(campo(r, 7, 5), &dia)) {
+        if (m_prompt)
+            m_prompt->information(kMsgErroFatalData);
+        return Passo::Fatal;
+    }
+    CardUse uso;
+    qint64 s = 0;
+    if (leHora(campo(r, 12, 5), &s)) {
+        horaCurta(s, uso.hora.data()); // five digits at most: below 100 hours
+    } else {
+        if (m_prompt)
+            m_prompt->information(kMsgErroHora);
+        horaCurta(0, uso.hora.data());
+    }
+    if (m_temHoraAnterior && uso.hora == m_horaAnterior)
+        return Passo::Segue;
+    m_horaAnterior = uso.hora;
+    m_temHoraAnterior = true;
+
+    if (!m_dataCache.isValid() || dia != m_diaCache) {
+        m_diaCache = dia;
+        m_dataCache = QDate(2002, 12, 31).addDays(dia);
+    }
+    uso.dataViagem = m_dataCache;
+    uso.linha = m_numeroLinha;
+    const QByteArrayView aplicacao = campo(r, 51, 4);
+    uso.aplicacao =
+        (aplicacao == "0100" && campo(r, 55, 3) == "001") ? QByteArrayView("0499") : aplicacao;
+    const int pos = posicaoSituacao(tamanho);
+    if (pos > 0 && pos <= r.size()) {
+        uso.situacao = r[pos - 1];
+        uso.temSituacao = true;
+    }
+    uso.cartao = campo(r, 17, 14);
+    return sink.cardUse(uso) ? Passo::Segue : Passo::Parar;
+}
+
+TicketingReader::Resultado TicketingReader::leBytes(QByteArrayView dados, LeitorSink &sink,
+                                                    qsizetype pedaco)
+{
+    comecaArquivo();
+    Passo fim = Passo::Segue;
+    auto porLinha = [&](const Linha &l) {
+        fim = trataLinha(l, sink);
+        return fim == Passo::Segue;
+    };
+    if (pedaco <= 0)
+        pedaco = std::max<qsizetype>(dados.size(), 1);
+    bool segue = true;
+    for (qsizetype at = 0; segue && at < dados.size(); at += pedaco)
+        segue =
+            m_separador.alimenta(dados.sliced(at, std::min(pedaco, dados.size() - at)), porLinha);
+    if (segue)
+        m_separador.termina(porLinha);
+    switch (fim) {
+    case Passo::Fatal:
+        return Resultado::ErroFatal;
+    case Passo::Parar:
+        return Resultado::Parado;
+    default:
+        return Resultado::Lido;
+    }
+}
+
+TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, LeitorSink &sink)
+{
+    comecaArquivo();
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (m_prompt)
+            m_prompt->information(kMsgErroLendo + caminho);
+        return Resultado::FalhaAbrir;
+    }
+    constexpr qsizetype kBloco = 1 << 20;
+    if (m_buffer.size() != kBloco)
+        m_buffer.resize(kBloco);
+    Passo fim = Passo::Segue;
+    auto porLinha = [&](const Linha &l) {
+        fim = trataLinha(l, sink);
+        return fim == Passo::Segue;
+    };
+    for (;;) {
+        const qint64 n = f.read(m_buffer.data(), kBloco);
+        if (n < 0) {
+            m_erro = fileio::mensagemErroLeitura(caminho, f.errorString());
+            if (m_prompt)
+                m_prompt->ioError(m_erro);
+            return Resultado::ErroLeitura;
+        }
+        if (n == 0) {
+            m_separador.termina(porLinha);
+            break;
+        }
+        if (!m_separador.alimenta(QByteArrayView(m_buffer.constData(), n), porLinha))
+            break;
+    }
+    switch (fim) {
+    case Passo::Fatal:
+        return Resultado::ErroFatal;
+    case Passo::Parar:
+        return Resultado::Parado;
+    default:
+        return Resultado::Lido;
+    }
+}
