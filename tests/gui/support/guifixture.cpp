@@ -7,6 +7,8 @@
 GuiFixture::GuiFixture(bool withParameters)
 {
     state = std::make_unique<AppState>(dir.path());
+    // The program's folder holds the roster that ships beside the program.
+    QFile::copy(QStringLiteral(TARVO_BIN_DIR "/TARVOEMPRESAS.CRV"), path("TARVOEMPRESAS.CRV"));
     if (withParameters)
         write(QStringLiteral("TARVOPARAMETROS.CRV"),
               "Empresa_Codigo|015\r\nEmpresa_Nome|EMPRESA\r\nCNPJ|11222333000181\r\n"
