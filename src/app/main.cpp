@@ -3,6 +3,7 @@
 #include "u_MenuPrinc.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,10 @@ int main(int argc, char **argv)
     MessageBoxPrompt prompt;
     TMenuPrinc menu(state, prompt);
     prompt.setParent(&menu);
+    // Without a window manager a maximise request does nothing: start with
+    // the screen's whole work area either way.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        menu.setGeometry(screen->availableGeometry());
     menu.showMaximized();
     return app.exec();
 }

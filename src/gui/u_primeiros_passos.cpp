@@ -163,7 +163,9 @@ QWidget *TT_primeiros_passos::paginaBoasVindas()
     // about box; the spaces around it in the text leave it room.
     auto *linha1 = new QHBoxLayout;
     linha1->setSpacing(0);
-    linha1->addWidget(paragrafo(QStringLiteral("Essa é a primeira vez que o Sistema "), p));
+    auto *antes = paragrafo(QStringLiteral("Essa é a primeira vez que o Sistema "), p);
+    antes->setWordWrap(false);
+    linha1->addWidget(antes);
     sSpeedButton1 = new QPushButton(QStringLiteral("Tarvo Lite"), p);
     sSpeedButton1->setObjectName(QStringLiteral("sSpeedButton1"));
     sSpeedButton1->setFlat(true);
@@ -175,7 +177,9 @@ QWidget *TT_primeiros_passos::paginaBoasVindas()
     sSpeedButton1->setStyleSheet(QStringLiteral("color: #1e4682; border: none; padding: 0 4px;"));
     connect(sSpeedButton1, &QPushButton::clicked, this, &TT_primeiros_passos::sSpeedButton1Click);
     linha1->addWidget(sSpeedButton1);
-    linha1->addWidget(paragrafo(QStringLiteral(" é executado."), p));
+    auto *depois = paragrafo(QStringLiteral(" é executado."), p);
+    depois->setWordWrap(false);
+    linha1->addWidget(depois);
     linha1->addStretch(1);
     lay->addLayout(linha1);
 
@@ -260,7 +264,7 @@ QWidget *TT_primeiros_passos::paginaParametros()
     ambiente->setObjectName(QStringLiteral("ambiente"));
     ambiente->addItems({QStringLiteral("Detro"), QStringLiteral("Cliente Conecta")});
     ambiente->setCurrentIndex(-1);
-    ambiente->setMinimumWidth(200);
+    ambiente->setMinimumWidth(220);
 
     auto *form1 = new QFormLayout;
     auto *linhaEmp = new QHBoxLayout;
@@ -291,6 +295,7 @@ QWidget *TT_primeiros_passos::paginaParametros()
     lay->addWidget(traco(p));
     lay->addSpacing(8);
     auto *form3 = new QFormLayout;
+    form3->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form3->addRow(QStringLiteral("Ambiente da Empresa:"), ambiente);
     lay->addLayout(form3);
     lay->addStretch(1);
