@@ -8,3 +8,6 @@
 QPixmap desenhaLogo(const QSize &size);
 // A small coach, for window headers.
 QPixmap desenhaOnibus(const QSize &size, const QColor &cor);
+
+// The about box's picture: a coach on a road at night.
+QPixmap desenhaCenaSobre(const QSize &size);

@@ -5,6 +5,10 @@
 #include "childform.h"
 #include "gridmodel.h"
 #include "prompt.h"
+#include "u_about.h"
+#include "u_cad_aplicacoes.h"
+#include "u_cad_linhas.h"
+#include "u_cad_veiculos.h"
 #include "u_primeiros_passos.h"
 
 #include <QAction>
@@ -93,7 +97,7 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     S1 = acaoMenu(menu400, "S1", QStringLiteral("Sobre o Aplicativo"), &TMenuPrinc::S1Click);
 
     // Windows that are not built yet stay visible but cannot be opened.
-    for (QAction *a : {L1, V1, A1, G1, E1, a2, S1})
+    for (QAction *a : {G1, E1, a2})
         a->setEnabled(false);
 
     statusBar()->showMessage(QStringLiteral("Tarvo Lite"));
@@ -169,9 +173,24 @@ void TMenuPrinc::abrePrimeirosPassos()
                [this] { return new TT_primeiros_passos(*this); });
 }
 
-void TMenuPrinc::L1Click() {}
-void TMenuPrinc::V1Click() {}
-void TMenuPrinc::A1Click() {}
+void TMenuPrinc::L1Click()
+{
+    abreJanela(QStringLiteral("TT_cad_linhas"),
+               [this] { return new TT_cad_linhas(m_state, m_prompt); });
+}
+
+void TMenuPrinc::V1Click()
+{
+    abreJanela(QStringLiteral("TT_cad_veiculos"),
+               [this] { return new TT_cad_veiculos(m_state, m_prompt); });
+}
+
+void TMenuPrinc::A1Click()
+{
+    abreJanela(QStringLiteral("TT_cad_aplicacoes"),
+               [this] { return new TT_cad_aplicacoes(m_state, m_prompt); });
+}
+
 void TMenuPrinc::G1Click() {}
 
 void TMenuPrinc::E1Click()
@@ -184,7 +203,10 @@ void TMenuPrinc::a2Click()
     m_state.setModoRevisao(QLatin1Char('B'));
 }
 
-void TMenuPrinc::S1Click() {}
+void TMenuPrinc::S1Click()
+{
+    abreJanela(QStringLiteral("TT_about"), [this] { return new TT_about(m_state, m_prompt); });
+}
 
 void TMenuPrinc::closeEvent(QCloseEvent *event)
 {
