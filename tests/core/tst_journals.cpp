@@ -1,0 +1,349 @@
+// Passenger records, journal lines and the journal files of a run.
+#include "appstate.h"
+#include "fileio.h"
+#include "journals.h"
+#include "tablefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+const QByteArray kCnpj = "11222333000181";
+const QByteArray kFixo = "99888777000166";
+
+QByteArray le(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void grava(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TestJournals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void somaControle_data();
+    void somaControle();
+    void sufixo_data();
+    void sufixo();
+    void linhaAceita_data();
+    void linhaAceita();
+    void linhaRejeitada();
+    void nenhumByteQuebraOsCampos();
+    void nomesDoPeriodo();
+    void diariosSubstituemSoAoConfirmar();
+    void falhaDeGravacaoPreservaOsAnteriores();
+    void pastaInexistente();
+};
+
+void TestJournals::somaControle_data()
+{
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<QByteArray>("soma");
+    QTest::newRow("abc;") << QByteArray("abc;") << QByteArray("294");
+    QTest::newRow("after ; not counted") << QByteArray("abc;zzz") << QByteArray("294");
+    QTest::newRow("no ;") << QByteArray("abc") << QByteArray("294");
+    QTest::newRow("empty") << QByteArray() << QByteArray("0");
+    QTest::newRow("8-bit codes") << QByteArray("\xff\xe9;") << QByteArray("488");
+}
+
+void TestJournals::somaControle()
+{
+    QFETCH(QByteArray, texto);
+    QFETCH(QByteArray, soma);
+    QCOMPARE(::somaControle(texto), soma);
+}
+
+void TestJournals::sufixo_data()
+{
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<qint64>("sequencia");
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("1") << QDate(2024, 1, 31) << qint64(1) << QByteArray("2F200EE531");
+    QTest::newRow("9999") << QDate(2024, 1, 31) << qint64(9999) << QByteArray("2F200F0C3F");
+    QTest::newRow("10000") << QDate(2024, 1, 31) << qint64(10000) << QByteArray("1D740951AF0");
+    // A small value still gets ten digits.
+    QTest::newRow("year 1975") << QDate(1975, 8, 15) << qint64(2) << QByteArray("2DFC6732F2");
+}
+
+void TestJournals::sufixo()
+{
+    QFETCH(QDate, data);
+    QFETCH(qint64, sequencia);
+    QFETCH(QByteArray, hex);
+    QCOMPARE(sufixoRegistro(data, sequencia), hex);
+}
+
+void TestJournals::linhaAceita_data()
+{
+    QTest::addColumn<QByteArray>("veiculo");
+    QTest::addColumn<QByteArray>("linhaDetro");
+    QTest::addColumn<QByteArray>("cartao");
+    QTest::addColumn<QByteArray>("tipo");
+    QTest::addColumn<qint64>("sequencia");
+    QTest::addColumn<QByteArray>("linha");
+    // Pieces of the record in order: "PAS", CNPJ, fixed CNPJ, vehicle, line,
+    // card (20), date, time, type, ";", checksum, "#", suffix; then the tail.
+    const QByteArray inicio = "PAS11222333000181"
+                              "99888777000166";
+    QTest::newRow("seven-character vehicle")
+        << QByteArray("0RJ1234567") << QByteArray("000000111") << QByteArray("12345678901234")
+        << QByteArray("2") << qint64(1)
+        << inicio + "0RJ1234567"
+                    "000000111"
+                    "00000012345678901234"
+                    "20240131"
+                    "010000"
+                    "2"
+                    ";"
+                    "4429"
+                    "#"
+                    "2F200EE531"
+                    "||31/01/2024|000000111|1234567|23.45.67890123-4|0499|\r\n";
+    QTest::newRow("five-character vehicle, sequence 2")
+        << QByteArray("000RJ12345") << QByteArray("000000111") << QByteArray("12345678901234")
+        << QByteArray("2") << qint64(2)
+        << inicio + "000RJ12345"
+                    "000000111"
+                    "00000012345678901234"
+                    "20240131"
+                    "010000"
+                    "2"
+                    ";"
+                    "4416"
+                    "#"
+                    "2F200EE532"
+                    "||31/01/2024|000000111|12345|23.45.67890123-4|0499|\r\n";
+    QTest::newRow("card with blanks: out of the record, kept in the tail")
+        << QByteArray("0RJ1234567") << QByteArray("000000111") << QByteArray("9 876 54321012")
+        << QByteArray("1") << qint64(3)
+        << inicio + "0RJ1234567"
+                    "000000111"
+                    "00000000987654321012"
+                    "20240131"
+                    "010000"
+                    "1"
+                    ";"
+                    "4421"
+                    "#"
+                    "2F200EE533"
+                    "||31/01/2024|000000111|1234567| 8.76. 5432101-2|0499|\r\n";
+    QTest::newRow("no type: the ; moves one place left")
+        << QByteArray("0RJ1234567") << QByteArray("000000111") << QByteArray("12345678901234")
+        << QByteArray() << qint64(10000)
+        << inicio + "0RJ1234567"
+                    "000000111"
+                    "00000012345678901234"
+                    "20240131"
+                    "010000"
+                    ";"
+                    "4379"
+                    "#"
+                    "1D740951AF0"
+                    "||31/01/2024|000000111|1234567|23.45.67890123-4|0499|\r\n";
+    QTest::newRow("register without DETRO code")
+        << QByteArray("00000000RJ") << QByteArray("000000111") << QByteArray("12345678901234")
+        << QByteArray("0") << qint64(1)
+        << inicio + "00000000RJ"
+                    "000000111"
+                    "00000012345678901234"
+                    "20240131"
+                    "010000"
+                    "0"
+                    ";"
+                    "4399"
+                    "#"
+                    "2F200EE531"
+                    "||31/01/2024|000000111||23.45.67890123-4|0499|\r\n";
+    QTest::newRow("before any trip, short card")
+        << QByteArray() << QByteArray() << QByteArray("12345") << QByteArray("0") << qint64(1)
+        << inicio + "00000000000000012345"
+                    "20240131"
+                    "010000"
+                    "0"
+                    ";"
+                    "3384"
+                    "#"
+                    "2F200EE531"
+                    "||31/01/2024|||23.45.-|0499|\r\n";
+}
+
+void TestJournals::linhaAceita()
+{
+    QFETCH(QByteArray, veiculo);
+    QFETCH(QByteArray, linhaDetro);
+    QFETCH(QByteArray, cartao);
+    QFETCH(QByteArray, tipo);
+    QFETCH(qint64, sequencia);
+    QFETCH(QByteArray, linha);
+    UsoAceito u;
+    u.dataViagem = QDate(2024, 1, 31);
+    u.hora = "01:00:00";
+    u.cartao = cartao;
+    u.aplicacao = "0499";
+    u.tipo = tipo;
+    u.linhaDetro = linhaDetro;
+    u.veiculo = veiculo;
+    QByteArray out = "x";
+    montaLinhaAceita(out, u, kCnpj, kFixo, sequencia);
+    QCOMPARE(out, "x" + linha);
+    // The checksum is what somaControle gives for the record before it.
+    const QByteArray registro = out.mid(1, out.indexOf("||") - 1);
+    QCOMPARE(registro.mid(registro.indexOf(';') + 1).split('#').first(), ::somaControle(registro));
+}
+
+void TestJournals::linhaRejeitada()
+{
+    QByteArray out;
+    montaLinhaRejeitada(out, "TG0001.TXT", 12, "Linha n\xe3o encontrada < 1 2>");
+    QCOMPARE(out, QByteArray("TG0001.TXT|12|Linha n\xe3o encontrada < 1 2>\r\n"));
+    out.clear();
+    // A "|" is legal in a file name here, and a CR in a code read from a
+    // damaged file: neither may split the line or its fields.
+    montaLinhaRejeitada(out, "TG|01\xe9.TXT", 3, "Aplicacao n\xe3o encontrada <1\r|\n>");
+    QCOMPARE(out, QByteArray("TG?01\xe9.TXT|3|Aplicacao n\xe3o encontrada <1?\?\?>\r\n"));
+}
+
+// Whatever byte a card number or an application code holds, the accepted
+// line parses back into one line of eight fields, and the record keeps one
+// ";" and one "#".
+void TestJournals::nenhumByteQuebraOsCampos()
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray cartao = QByteArray("1234567") + char(b) + QByteArray("890123");
+        const QByteArray app = QByteArray("0") + char(b) + "00";
+        UsoAceito u;
+        u.dataViagem = QDate(2024, 1, 31);
+        u.hora = "01:00:00";
+        u.cartao = cartao;
+        u.aplicacao = app;
+        u.tipo = "0";
+        u.linhaDetro = "000000111";
+        u.veiculo = "0RJ1234567";
+        QByteArray out;
+        montaLinhaAceita(out, u, kCnpj, kFixo, 1);
+        const QList<QByteArray> linhas = fileio::splitLines(out);
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(separaCampos(linhas[0] + "|").size(), 8);
+        const QByteArray registro = separaCampos(linhas[0]).first();
+        QCOMPARE(registro.count(';'), 1);
+        QCOMPARE(registro.count('#'), 1);
+        const bool normal = b >= 0x20 && b != 0x7F && b != '|';
+        if (normal && b != ' ' && b != ';' && b != '#')
+            QVERIFY(registro.contains(cartao));
+        if (normal)
+            QVERIFY(linhas[0].endsWith("|" + app + "|"));
+    }
+}
+
+void TestJournals::nomesDoPeriodo()
+{
+    QCOMPARE(nomeDiarioAceitos(QDate(2024, 1, 1), QDate(2024, 1, 31)),
+             QStringLiteral("TVL_ACEITOS_20240101_20240131.CRV"));
+    QCOMPARE(nomeDiarioRejeitados(QDate(2024, 1, 1), QDate(2024, 1, 15)),
+             QStringLiteral("TVL_REJEITADOS_20240101_20240115.CRV"));
+
+    QTemporaryDir tmp;
+    AppState state(tmp.path() + QStringLiteral("/sis"));
+    state.parametros().setCell(1, 0, QStringLiteral("Pasta_Entrada"));
+    state.parametros().setCell(1, 1, tmp.path() + QLatin1Char('/'));
+    const QDate a(2024, 1, 1), b(2024, 1, 31);
+    QVERIFY(!periodoGerado(state, a, b));
+    grava(tmp.path() + QLatin1Char('/') + nomeDiarioRejeitados(a, b), "");
+    QVERIFY(periodoGerado(state, a, b));
+    QVERIFY(existeDiarioRejeitados(state, a, b));
+    QVERIFY(!existeDiarioAceitos(state, a, b));
+    QVERIFY(!periodoGerado(state, a, QDate(2024, 1, 15)));
+}
+
+void TestJournals::diariosSubstituemSoAoConfirmar()
+{
+    QTemporaryDir tmp;
+    const QString aceitos = tmp.path() + QStringLiteral("/A.CRV");
+    const QString rejeitados = tmp.path() + QStringLiteral("/R.CRV");
+    grava(aceitos, "antigo\r\n");
+    DiariosGeracao d;
+    QVERIFY(d.abre(aceitos, rejeitados));
+    UsoAceito u;
+    u.dataViagem = QDate(2024, 1, 31);
+    u.hora = "01:00:00";
+    u.cartao = "12345678901234";
+    u.aplicacao = "0499";
+    u.tipo = "2";
+    u.linhaDetro = "000000111";
+    u.veiculo = "0RJ1234567";
+    QVERIFY(d.gravaAceito(u, kCnpj, kFixo));
+    QVERIFY(d.gravaAceito(u, kCnpj, kFixo));
+    QVERIFY(d.gravaRejeitado("TG1.TXT", 4, "motivo"));
+    QCOMPARE(d.sequencia(), qint64(3));
+    // Until the run commits, the earlier journal is whole.
+    QCOMPARE(le(aceitos), QByteArray("antigo\r\n"));
+    QCOMPARE(le(rejeitados), QByteArray("<missing>"));
+    QVERIFY(d.confirma());
+    const QList<QByteArray> linhas = fileio::splitLines(le(aceitos));
+    QCOMPARE(linhas.size(), 2);
+    QVERIFY(linhas[0].contains("#2F200EE531|"));
+    QVERIFY(linhas[1].contains("#2F200EE532|"));
+    QCOMPARE(le(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
+
+    // Dropped: nothing changes on disk.
+    DiariosGeracao e;
+    QVERIFY(e.abre(aceitos, rejeitados));
+    QVERIFY(e.gravaRejeitado("TG2.TXT", 5, "outro"));
+    e.descarta();
+    QCOMPARE(le(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestJournals::falhaDeGravacaoPreservaOsAnteriores()
+{
+    QTemporaryDir tmp;
+    const QString aceitos = tmp.path() + QStringLiteral("/A.CRV");
+    const QString rejeitados = tmp.path() + QStringLiteral("/R.CRV");
+    grava(aceitos, "antigo\r\n");
+    grava(rejeitados, "velho\r\n");
+    // A device that takes half of a block and then fails (a full disk).
+    fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
+        dev.write(data.data(), data.size() / 2);
+        return false;
+    });
+    DiariosGeracao d;
+    QVERIFY(d.abre(aceitos, rejeitados));
+    bool ok = true;
+    for (int i = 0; i < 20000 && ok; ++i)
+        ok = d.gravaRejeitado("TG1.TXT", i, "Linha n\xe3o encontrada <00001>");
+    if (ok)
+        ok = d.confirma();
+    fileio::setWriterForTests({});
+    QVERIFY(!ok);
+    QVERIFY2(d.erro().contains(rejeitados), qPrintable(d.erro()));
+    QCOMPARE(le(aceitos), QByteArray("antigo\r\n"));
+    QCOMPARE(le(rejeitados), QByteArray("velho\r\n"));
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestJournals::pastaInexistente()
+{
+    QTemporaryDir tmp;
+    DiariosGeracao d;
+    const QString aceitos = tmp.path() + QStringLiteral("/nao/existe/A.CRV");
+    QVERIFY(!d.abre(aceitos, tmp.path() + QStringLiteral("/R.CRV")));
+    QVERIFY2(d.erro().contains(aceitos), qPrintable(d.erro()));
+    QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestJournals)
+#include "tst_journals.moc"
