@@ -1,0 +1,492 @@
+// The generation run: lookups, the card-use steps, the summary, and whole
+// runs over small trees compared byte for byte with journals worked out by
+// hand (tests/fixtures/geracao/esperado).
+#include "appstate.h"
+#include "fileio.h"
+#include "generation.h"
+#include "prompt.h"
+#include "tablefile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
+const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
+
+QByteArray le(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+bool grava(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(data) == data.size();
+}
+
+void copiaArvore(const QString &de, const QString &para)
+{
+    QDirIterator it(de, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString destino = para + f.mid(de.size());
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        QFile::copy(f, destino);
+    }
+}
+
+QByteArray uso(int dia, int segundos, QByteArray cartao, QByteArray app, char situacao = '0')
+{
+    QByteArray r(167, '0');
+    r.replace(0, 3, "002");
+    r.replace(6, 5, QByteArray::number(dia).rightJustified(5, '0'));
+    r.replace(11, 5, QByteArray::number(segundos).rightJustified(5, '0'));
+    r.replace(16, cartao.size(), cartao);
+    r.replace(50, 4, app);
+    r[80] = situacao;
+    return r;
+}
+
+QByteArray viagem(QByteArray veiculo, QByteArray linha)
+{
+    QByteArray r(100, '0');
+    r.replace(0, 3, "001");
+    r.replace(9, 10, veiculo);
+    r.replace(78, 5, linha);
+    return r;
+}
+
+const QByteArray kCabecalho = "100" + QByteArray(40, '0');
+int dia(QDate d)
+{
+    return int(QDate(2002, 12, 31).daysTo(d));
+}
+
+// A program folder with the fixture's registers and a parameters file whose
+// Pasta_Entrada is a fresh folder; the start folder is empty until a test
+// fills it. The temporary folder's name holds no "_", which would count in
+// the collection dates.
+struct Ambiente {
+    QTemporaryDir tmp{QDir::tempPath() + QStringLiteral("/tarvoger-XXXXXX")};
+    QString sistema, origem, saida;
+    std::unique_ptr<AppState> state;
+
+    explicit Ambiente(bool comFixture = true, bool comRegistros = true)
+    {
+        sistema = tmp.path() + QStringLiteral("/sistema/");
+        origem = tmp.path() + QStringLiteral("/origem");
+        saida = tmp.path() + QStringLiteral("/saida/");
+        QDir().mkpath(sistema);
+        QDir().mkpath(origem);
+        QDir().mkpath(saida);
+        if (comRegistros)
+            copiaArvore(kFixture + QStringLiteral("/sistema"), tmp.path() + "/sistema");
+        else
+            QFile::copy(kFixture + QStringLiteral("/sistema/TARVOCONFIG.INI"),
+                        sistema + QStringLiteral("TARVOCONFIG.INI"));
+        if (comFixture)
+            copiaArvore(kFixture + QStringLiteral("/origem"), origem);
+        grava(sistema + kArquivoParametros, "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\n"
+                                            "CNPJ|11222333000181\r\nPasta_Saida|" +
+                                                QFile::encodeName(sistema) + "\r\nPasta_Entrada|" +
+                                                QFile::encodeName(saida) + "\r\nAmbiente|0\r\n");
+        state = std::make_unique<AppState>(sistema);
+        state->carregaParametros(nullptr);
+    }
+    QString aceitos(QDate a = kInicio, QDate b = kFim) const
+    {
+        return saida + nomeDiarioAceitos(a, b);
+    }
+    QString rejeitados(QDate a = kInicio, QDate b = kFim) const
+    {
+        return saida + nomeDiarioRejeitados(a, b);
+    }
+};
+
+QList<QStringList> linhasResumo(const GridTable &t)
+{
+    QList<QStringList> out;
+    for (int r = 1; r < t.rowCount(); ++r)
+        if (t.rowInUse(r))
+            out << t.row(r);
+    return out;
+}
+
+GridTable registro(const QString &nome, const QByteArray &conteudo)
+{
+    GridTable t(colunasResumo(), 12);
+    preencheTabela(t, nome, fileio::splitLines(conteudo));
+    return t;
+}
+
+} // namespace
+
+class TestGeneration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tipoAplicacao_data();
+    void tipoAplicacao();
+    void linhaDetro_data();
+    void linhaDetro();
+    void veiculoDetro_data();
+    void veiculoDetro();
+    void arvoreDeExemplo();
+    void erroFatalGuardaOQueFoiGravado();
+    void diarioQueNaoPodeSerCriado();
+    void falhaAoGravarDiario();
+    void paradaPedidaNoProgresso();
+    void semCadastros();
+    void periodoInvertido();
+    void resumoCresceAlemDeOnzeLinhas();
+    void entradaRuimNaoQuebraOsDiarios();
+};
+
+void TestGeneration::tipoAplicacao_data()
+{
+    QTest::addColumn<QByteArray>("cadastro");
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<QByteArray>("tipo");
+    const QByteArray base = "200|ESPECIE|0\r\n100|VT|1\r\n0499|ESCOLAR|2\r\n300|SEM TIPO|S\r\n";
+    QTest::newRow("found") << base << QByteArray("0200") << QByteArray("0");
+    QTest::newRow("0100 = 100") << base << QByteArray("0100") << QByteArray("1");
+    QTest::newRow("leading blanks") << base << QByteArray(" 100") << QByteArray("1");
+    QTest::newRow("trailing blank: no number") << base << QByteArray("100 ") << QByteArray("_");
+    QTest::newRow("no type stored") << base << QByteArray("0300") << QByteArray("");
+    QTest::newRow("not registered") << base << QByteArray("0777") << QByteArray("_");
+    QTest::newRow("short code") << base << QByteArray("2") << QByteArray("_");
+    QTest::newRow("empty code") << base << QByteArray("") << QByteArray("_");
+    // Rows are taken in their loaded order (sorted by code): "0100" before
+    // "100", both the number 100.
+    QTest::newRow("first match") << QByteArray("100|B|1\r\n0100|A|2\r\n") << QByteArray("100")
+                                 << QByteArray("2");
+    // A code that is no number ends the search: "0ABC" sorts first.
+    QTest::newRow("stops at a non-numeric code")
+        << QByteArray("100|V|2\r\n0ABC|X|1\r\n") << QByteArray("100") << QByteArray("_");
+    QTest::newRow("non-numeric code after the match")
+        << QByteArray("100|V|2\r\nABC|X|1\r\n") << QByteArray("100") << QByteArray("2");
+    QTest::newRow("register code cut to five")
+        << QByteArray("123456|X|9\r\n") << QByteArray("12345") << QByteArray("9");
+    QTest::newRow("no register") << QByteArray() << QByteArray("0100") << QByteArray("_");
+}
+
+void TestGeneration::tipoAplicacao()
+{
+    QFETCH(QByteArray, cadastro);
+    QFETCH(QByteArray, codigo);
+    QFETCH(QByteArray, tipo);
+    ListasConsulta l;
+    l.defineAplicacoes(registro(kArquivoAplicacoes, cadastro));
+    QCOMPARE(l.tipoAplicacao(codigo), tipo);
+}
+
+void TestGeneration::linhaDetro_data()
+{
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<QByteArray>("detro");
+    QTest::newRow("found") << QByteArray("00101") << QByteArray("000000111");
+    QTest::newRow("first in code order") << QByteArray("00102") << QByteArray("000000222");
+    QTest::newRow("not found") << QByteArray("00103") << QByteArray();
+    QTest::newRow("blanks count") << QByteArray(" 0101") << QByteArray();
+    QTest::newRow("row without DETRO code") << QByteArray("00104") << QByteArray();
+}
+
+void TestGeneration::linhaDetro()
+{
+    QFETCH(QByteArray, codigo);
+    QFETCH(QByteArray, detro);
+    ListasConsulta l;
+    l.defineLinhas(registro(kArquivoLinhas, "L1|A|00101|000000111\r\nL2|B|00102|000000222\r\n"
+                                            "L9|C|00102|000000999\r\nL4|D|00104|\r\n"));
+    QByteArray falha = "x";
+    QCOMPARE(l.linhaDetro(codigo, &falha), detro);
+    QCOMPARE(falha, detro.isEmpty() ? "Linha n\xe3o encontrada <" + codigo + ">" : QByteArray());
+}
+
+void TestGeneration::veiculoDetro_data()
+{
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<QByteArray>("campo");
+    QTest::newRow("seven characters") << QByteArray("0000000501") << QByteArray("0RJ1234567");
+    QTest::newRow("five characters") << QByteArray("0000000502") << QByteArray("000RJ12345");
+    QTest::newRow("no DETRO code") << QByteArray("0000000503") << QByteArray("00000000RJ");
+    QTest::newRow("blanks out") << QByteArray("0000000504") << QByteArray("00000RJAB1");
+    QTest::newRow("not found") << QByteArray("0000000999") << QByteArray();
+    QTest::newRow("short code") << QByteArray("00000005") << QByteArray();
+}
+
+void TestGeneration::veiculoDetro()
+{
+    QFETCH(QByteArray, codigo);
+    QFETCH(QByteArray, campo);
+    ListasConsulta l;
+    l.defineVeiculos(registro(kArquivoVeiculos,
+                              "V1|P|0000000501|1234567\r\nV2|P|0000000502|12345\r\n"
+                              "V3|P|0000000503|\r\nV4|P|0000000504| AB 1 \r\n"));
+    QByteArray falha = "x";
+    QCOMPARE(l.veiculoDetro(codigo, &falha), campo);
+    QCOMPARE(falha, campo.isEmpty() ? "Ve\xed"
+                                      "culo n\xe3o encontrado <" +
+                                          codigo + ">"
+                                    : QByteArray());
+}
+
+void TestGeneration::arvoreDeExemplo()
+{
+    Ambiente amb;
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    QStringList vistos;
+    run.setProgresso([&](int i, int total, const QString &caminho) {
+        QCOMPARE(i, vistos.size());
+        QCOMPARE(total, 7);
+        vistos << caminho.mid(amb.origem.size());
+    });
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    QCOMPARE(vistos, (QStringList{
+                         "/PRODATA_DADOS/COLETA_20240131/TG0001.TXT",
+                         "/PRODATA_DADOS/COLETA_20240131/tga02.txt",
+                         "/PRODATA_DADOS/COLETA_20240131/TG_05.TXT",
+                         "/PRODATA_DADOS/COLETA_20240131/TGDIR.TXT/TG0007.TXT",
+                         "/PRODATA_DADOS/COLETA_20240201/TG0003.TXT",
+                         "/PRODATA_DADOS/COLETA_20240301/TG0004.TXT",
+                         "/PRODATA_DADOS/COLETA_20241331/TG0006.TXT",
+                     }));
+    QCOMPARE(p.texts(), QStringList{"Erro Registro 002 => Hora"});
+    const QString esperado = kFixture + QStringLiteral("/esperado/");
+    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    QCOMPARE(res.resumo.captions(), colunasResumo());
+    QCOMPARE(res.resumo.rowCount(), 12);
+    QCOMPARE(linhasResumo(res.resumo), (QList<QStringList>{
+                                           {"31/01/2024", "31/01/2024", "2", "3", "5"},
+                                           {"31/01/2024", "30/01/2024", "1", "", "1"},
+                                           {"01/02/2024", "01/02/2024", "", "1", "1"},
+                                           {"01/02/2024", "31/01/2024", "1", "", "1"},
+                                       }));
+    QCOMPARE(res.arquivos, 7);
+    QCOMPARE(res.arquivosLidos, 5);
+    QCOMPARE(res.aceitos, qint64(8));
+    QCOMPARE(res.rejeitados, qint64(3));
+
+    // A second run of the same object lists every file once and starts its
+    // sequence again at 1: the same journals.
+    vistos.clear();
+    p.clear();
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(vistos.size(), 7);
+    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+}
+
+void TestGeneration::erroFatalGuardaOQueFoiGravado()
+{
+    Ambiente amb;
+    QFile f(amb.origem + QStringLiteral("/PRODATA_DADOS/COLETA_20240131/TG_05.TXT"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("002000ABCDE\r\n" + uso(7701, 40000, "1", "0200") + "\r\n");
+    f.close();
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    int arquivos = 0;
+    run.setProgresso([&](int, int, const QString &) { ++arquivos; });
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::ErroFatal);
+    QCOMPARE(arquivos, 3); // no file after the fatal one
+    QCOMPARE(p.texts(),
+             (QStringList{"Erro Registro 002 => Hora", "Erro Fatal: Registro 002 => Data"}));
+    const QString esperado = kFixture + QStringLiteral("/esperado/");
+    const QList<QByteArray> todas =
+        fileio::splitLines(le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QByteArray cinco;
+    for (int i = 0; i < 5; ++i)
+        cinco += todas[i] + "\r\n";
+    QCOMPARE(le(amb.aceitos()), cinco);
+    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    // No TOTAL after a fatal end.
+    QCOMPARE(linhasResumo(res.resumo), (QList<QStringList>{
+                                           {"31/01/2024", "31/01/2024", "1", "3", ""},
+                                           {"31/01/2024", "30/01/2024", "1", "", ""},
+                                       }));
+}
+
+void TestGeneration::diarioQueNaoPodeSerCriado()
+{
+    Ambiente amb;
+    amb.state->parametros().setCell(5, 1, amb.saida + QStringLiteral("nao/existe/"));
+    QCOMPARE(amb.state->parametro(QStringLiteral("Pasta_Entrada")),
+             amb.saida + QStringLiteral("nao/existe/"));
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    int arquivos = 0;
+    run.setProgresso([&](int, int, const QString &) { ++arquivos; });
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::FalhaDiario);
+    QCOMPARE(arquivos, 0);
+    QCOMPARE(p.shown.size(), 1);
+    QCOMPARE(p.shown[0].kind, ScriptedPrompt::Kind::IoError);
+    QVERIFY(p.shown[0].text.contains(QStringLiteral("nao/existe/TVL_ACEITOS_")));
+    QCOMPARE(res.erro, p.shown[0].text);
+}
+
+void TestGeneration::falhaAoGravarDiario()
+{
+    Ambiente amb;
+    grava(amb.aceitos(), "antigo\r\n");
+    fileio::setWriterForTests([](QIODevice &, QByteArrayView) { return false; });
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    fileio::setWriterForTests({});
+    QCOMPARE(res.fim, FimGeracao::FalhaDiario);
+    QCOMPARE(p.shown.last().kind, ScriptedPrompt::Kind::IoError);
+    // The earlier journals stay whole; no half-written journal appears.
+    QCOMPARE(le(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(le(amb.rejeitados()), QByteArray("<missing>"));
+    QCOMPARE(QDir(amb.saida).entryList(QDir::Files).size(), 1);
+}
+
+void TestGeneration::paradaPedidaNoProgresso()
+{
+    Ambiente amb;
+    grava(amb.aceitos(), "antigo\r\n");
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    run.setProgresso([&](int i, int, const QString &) {
+        if (i == 2)
+            run.pedeParada();
+    });
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Interrompida);
+    QCOMPARE(le(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(le(amb.rejeitados()), QByteArray("<missing>"));
+    // The summary shows what was counted before the stop, without TOTAL.
+    QCOMPARE(linhasResumo(res.resumo).size(), 2);
+    QCOMPARE(res.resumo.cell(1, 4), QString());
+}
+
+void TestGeneration::semCadastros()
+{
+    Ambiente amb(true, false);
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(le(amb.aceitos()), QByteArray());
+    const QList<QByteArray> rej = fileio::splitLines(le(amb.rejeitados()));
+    // Every card use that the duplicate rule keeps: 8 + 1 + 1 + 2.
+    QCOMPARE(rej.size(), 12);
+    for (const QByteArray &l : rej)
+        QVERIFY2(l.contains("|Aplicacao n\xe3o encontrada <0"), l.constData());
+    QCOMPARE(rej.first(), QByteArray("TG0001.TXT|3|Aplicacao n\xe3o encontrada <0499>"));
+}
+
+void TestGeneration::periodoInvertido()
+{
+    Ambiente amb;
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kFim, kInicio);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    QCOMPARE(res.arquivosLidos, 0);
+    QCOMPARE(le(amb.aceitos(kFim, kInicio)), QByteArray());
+    QCOMPARE(le(amb.rejeitados(kFim, kInicio)), QByteArray());
+    QVERIFY(linhasResumo(res.resumo).isEmpty());
+}
+
+void TestGeneration::resumoCresceAlemDeOnzeLinhas()
+{
+    Ambiente amb(false);
+    QList<QByteArray> linhas = {kCabecalho, viagem("0000000501", "00101")};
+    // Thirteen trip dates, then the first again: it adds to its own row.
+    for (int i = 0; i < 13; ++i)
+        linhas << uso(dia(QDate(2024, 1, 1).addDays(i)), 100 + i, "1", "0200");
+    linhas << uso(dia(QDate(2024, 1, 1)), 500, "1", "0499");
+    QByteArray dados;
+    for (const QByteArray &l : linhas)
+        dados += l + "\r\n";
+    QVERIFY(grava(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    const QList<QStringList> rows = linhasResumo(res.resumo);
+    QCOMPARE(rows.size(), 13);
+    QCOMPARE(res.resumo.rowCount(), 14);
+    QCOMPARE(rows.first(), (QStringList{"15/01/2024", "01/01/2024", "1", "1", "2"}));
+    QCOMPARE(rows.last(), (QStringList{"15/01/2024", "13/01/2024", "1", "", "1"}));
+}
+
+// Garbage, NUL bytes, a line of megabytes, control characters and "|" in
+// card numbers, codes and file names: the run ends normally and each journal
+// parses back into whole lines of the right number of fields.
+void TestGeneration::entradaRuimNaoQuebraOsDiarios()
+{
+    Ambiente amb(false);
+    const QString pasta = amb.origem + QStringLiteral("/C_20240115/");
+    QByteArray lixo(2 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < lixo.size(); i += 97)
+        lixo[i] = char(i % 256 == '\n' ? 0 : i % 256);
+    QVERIFY(grava(pasta + QStringLiteral("TG1.TXT"),
+                  kCabecalho + "\n" + viagem("0000000501", "00101") + "\n" + lixo + "\n" +
+                      uso(7701, 1, QByteArray("12|4\r6\0008\x01", 9), "0200") + "\n" +
+                      uso(7701, 2, "1", QByteArray("0|\r\x01", 4)) + "\n" +
+                      viagem("00|0\r00501", "0|\r01") + "\n" + uso(7701, 3, "1", "0200")));
+    QVERIFY(grava(pasta + QString::fromUtf8("TG|\u00e9\u4e2d.TXT"),
+                  kCabecalho + "\n" + uso(7701, 4, "1", "0777")));
+    QVERIFY(grava(pasta + QStringLiteral("TG2.TXT"), QByteArray(5000, '\0')));
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    QCOMPARE(p.texts(), QStringList());
+    const QList<QByteArray> aceitos = fileio::splitLines(le(amb.aceitos()));
+    const QList<QByteArray> rejeitados = fileio::splitLines(le(amb.rejeitados()));
+    QCOMPARE(aceitos.size(), 1);
+    QCOMPARE(rejeitados.size(), 3);
+    QCOMPARE(separaCampos(aceitos[0] + "|").size(), 8);
+    for (const QByteArray &l : rejeitados)
+        QCOMPARE(separaCampos(l).size(), 3);
+    // Each byte that could split a line or a field is a "?"; the rest of the
+    // value stays as read.
+    QVERIFY2(aceitos[0].contains("00000012?4?6?8?00000"), aceitos[0].constData());
+    QVERIFY2(aceitos[0].endsWith("|2?.4?.6?8?0000-0|0200|"), aceitos[0].constData());
+    QCOMPARE(rejeitados[0], QByteArray("TG1.TXT|5|Aplicacao n\xe3o encontrada <0?\?\?>"));
+    QCOMPARE(rejeitados[1], QByteArray("TG1.TXT|7|Linha n\xe3o encontrada <0?\?01>"));
+    // The name's "|" becomes "?"; é is cp1252 0xE9; a character that cp1252
+    // lacks is 0x1A.
+    QCOMPARE(rejeitados[2], QByteArray("TG?\xe9\x1a.TXT|2|Aplicacao n\xe3o encontrada <0777>"));
+}
+
+QTEST_GUILESS_MAIN(TestGeneration)
+#include "tst_generation.moc"
