@@ -483,9 +483,9 @@ void TestGeneration::entradaRuimNaoQuebraOsDiarios()
     QVERIFY2(aceitos[0].endsWith("|2?.4?.6?8?0000-0|0200|"), aceitos[0].constData());
     QCOMPARE(rejeitados[0], QByteArray("TG1.TXT|5|Aplicacao n\xe3o encontrada <0?\?\?>"));
     QCOMPARE(rejeitados[1], QByteArray("TG1.TXT|7|Linha n\xe3o encontrada <0?\?01>"));
-    // The name's "|" becomes "?"; é is cp1252 0xE9; a character that cp1252
-    // lacks is 0x1A.
-    QCOMPARE(rejeitados[2], QByteArray("TG?\xe9\x1a.TXT|2|Aplicacao n\xe3o encontrada <0777>"));
+    // The name's "|" becomes "?", and so does a character that cp1252 lacks;
+    // é is cp1252 0xE9.
+    QCOMPARE(rejeitados[2], QByteArray("TG?\xe9?.TXT|2|Aplicacao n\xe3o encontrada <0777>"));
 }
 
 QTEST_GUILESS_MAIN(TestGeneration)
