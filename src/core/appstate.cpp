@@ -85,11 +85,13 @@ bool AppState::existeParametros() const
     return QFileInfo::exists(m_pastaSistema + kArquivoParametros);
 }
 
-bool AppState::carregaParametros(Prompt *prompt)
+bool AppState::carregaParametros(Prompt *prompt, QString *error)
 {
+    if (error)
+        error->clear();
     if (!existeParametros())
         return false;
-    carregaTabela(m_parametros, kArquivoParametros, *this, prompt);
+    carregaTabela(m_parametros, kArquivoParametros, *this, prompt, error);
     const QString amb = parametro(QStringLiteral("Ambiente"));
     m_ambiente = amb.isEmpty() ? QChar() : amb[0];
     recarregaConfig();

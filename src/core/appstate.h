@@ -59,8 +59,10 @@ public:
 
     bool existeParametros() const;
     // Loads the parameters file and the environment character when the file
-    // exists; returns false (and changes nothing) when it does not.
-    bool carregaParametros(Prompt *prompt);
+    // exists; returns false (and changes nothing) when it does not. A file
+    // that cannot be read is reported through prompt (when given) and its
+    // text put in error (when given).
+    bool carregaParametros(Prompt *prompt, QString *error = nullptr);
 
     const Config &config() const { return m_config; }
     void recarregaConfig();

@@ -119,8 +119,14 @@ void TMenuPrinc::formActivate()
         abrePrimeirosPassos();
         return;
     }
-    m_state.carregaParametros(&m_prompt);
+    QString erro;
+    m_state.carregaParametros(nullptr, &erro);
     m_modelo->refresh();
+    // The step runs again when the main window comes back from the error
+    // box itself: say it once, not in a loop.
+    if (!erro.isEmpty() && erro != m_erroParametros)
+        m_prompt.ioError(erro);
+    m_erroParametros = erro;
 }
 
 void TMenuPrinc::mostraMenus(bool visible)

@@ -71,4 +71,5 @@ private:
     QHash<QString, QPointer<QMdiSubWindow>> m_janelas;
     QPointer<QMdiSubWindow> m_ultimaAtiva;
     bool m_primeiraExibicao = true;
+    QString m_erroParametros;
 };

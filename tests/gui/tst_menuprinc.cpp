@@ -81,9 +81,13 @@ void TstMenuPrinc::unreadableParametersAreReported()
     QVERIFY(QDir(f.dir.path()).mkdir("TARVOPARAMETROS.CRV"));
     f.showMenu();
     QVERIFY(f.menu->menusVisiveis());
-    QVERIFY(!f.prompt.shown.isEmpty());
+    QCOMPARE(f.prompt.shown.size(), 1);
     QCOMPARE(f.prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
     QVERIFY(!f.state->ambienteDetro());
+    // Each return from the error box runs the step again: no second box.
+    f.menu->formActivate();
+    f.menu->formActivate();
+    QCOMPARE(f.prompt.shown.size(), 1);
 }
 
 void TstMenuPrinc::menuCaptions()
