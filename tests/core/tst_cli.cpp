@@ -1,0 +1,249 @@
+// tarvo-cli gerar, run as the built program: its arguments, messages,
+// summary, exit codes and the journals it leaves.
+#include "journals.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
+const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
+const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
+
+QByteArray le(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+bool grava(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+void copiaArvore(const QString &de, const QString &para)
+{
+    QDirIterator it(de, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString destino = para + f.mid(de.size());
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        QFile::copy(f, destino);
+    }
+}
+
+struct Execucao {
+    int codigo = -1;
+    QByteArray saida, erro;
+};
+
+Execucao executa(const QStringList &args)
+{
+    QProcess p;
+    p.start(kCli, args);
+    Execucao e;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    e.saida = p.readAllStandardOutput();
+    e.erro = p.readAllStandardError();
+    return e;
+}
+
+// The fixture's program folder and ticketing tree in a folder whose name
+// holds no "_" (it would count in the collection dates).
+struct Ambiente {
+    QTemporaryDir tmp{QDir::tempPath() + QStringLiteral("/tarvocli-XXXXXX")};
+    QString sistema, origem, saida;
+    Ambiente()
+    {
+        sistema = tmp.path() + QStringLiteral("/sistema");
+        origem = tmp.path() + QStringLiteral("/origem");
+        saida = tmp.path() + QStringLiteral("/saida/");
+        copiaArvore(kFixture + QStringLiteral("/sistema"), sistema);
+        copiaArvore(kFixture + QStringLiteral("/origem"), origem);
+        QDir().mkpath(saida);
+        defineEntrada(saida);
+    }
+    void defineEntrada(const QString &pasta)
+    {
+        grava(sistema + QStringLiteral("/TARVOPARAMETROS.CRV"),
+              "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\nCNPJ|11222333000181\r\nPasta_Saida|" +
+                  QFile::encodeName(sistema) + "/\r\nPasta_Entrada|" + QFile::encodeName(pasta) +
+                  "\r\nAmbiente|0\r\n");
+    }
+    QStringList args(const QString &inicio = QStringLiteral("01/01/2024"),
+                     const QString &fim = QStringLiteral("29/02/2024")) const
+    {
+        return {QStringLiteral("gerar"),
+                QStringLiteral("--sistema"),
+                sistema,
+                QStringLiteral("--origem"),
+                origem,
+                QStringLiteral("--inicio"),
+                inicio,
+                QStringLiteral("--fim"),
+                fim};
+    }
+    QString aceitos() const { return saida + nomeDiarioAceitos(kInicio, kFim); }
+    QString rejeitados() const { return saida + nomeDiarioRejeitados(kInicio, kFim); }
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void geraArvoreDeExemplo();
+    void periodoJaGerado();
+    void argumentosRuins_data();
+    void argumentosRuins();
+    void diarioQueNaoPodeSerCriado();
+    void erroFatal();
+    void ajuda();
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(kCli).isExecutable(), qPrintable(kCli));
+}
+
+void TestCli::geraArvoreDeExemplo()
+{
+    Ambiente amb;
+    const Execucao e = executa(amb.args());
+    QCOMPARE(e.codigo, 0);
+    QCOMPARE(e.erro, QByteArray("Erro Registro 002 => Hora\n"));
+    QCOMPARE(e.saida, le(kFixture + QStringLiteral("/esperado/saida.txt")));
+    const QString esperado = kFixture + QStringLiteral("/esperado/");
+    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+}
+
+void TestCli::periodoJaGerado()
+{
+    Ambiente amb;
+    QVERIFY(grava(amb.rejeitados(), "antigo\r\n"));
+    Execucao e = executa(amb.args());
+    QCOMPARE(e.codigo, 3);
+    QCOMPARE(e.erro, QString::fromUtf8("Período já foi gerado !\n").toUtf8());
+    QCOMPARE(e.saida, QByteArray());
+    QCOMPARE(le(amb.rejeitados()), QByteArray("antigo\r\n"));
+    QCOMPARE(le(amb.aceitos()), QByteArray("<missing>"));
+
+    e = executa(amb.args() << QStringLiteral("--reprocessar"));
+    QCOMPARE(e.codigo, 0);
+    QCOMPARE(le(amb.rejeitados()),
+             le(kFixture + QStringLiteral("/esperado/") + nomeDiarioRejeitados(kInicio, kFim)));
+    // Another period of the same start is another pair of journals.
+    e = executa(amb.args(QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")));
+    QCOMPARE(e.codigo, 0);
+}
+
+void TestCli::argumentosRuins_data()
+{
+    QTest::addColumn<QStringList>("trocas"); // pairs: argument, new value ("" drops it)
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("impossible date") << QStringList{"01/01/2024", "31/04/2024"}
+                                     << QStringLiteral("Data informada, incoerente...");
+    QTest::newRow("short date") << QStringList{"29/02/2024", "1/3/2024"}
+                                << QStringLiteral("Data informada, incoerente...");
+    QTest::newRow("29 Feb of a common year") << QStringList{"29/02/2024", "29/02/2023"}
+                                             << QStringLiteral("Data informada, incoerente...");
+    QTest::newRow("missing --fim")
+        << QStringList{"--fim", "", "29/02/2024", ""} << QStringLiteral("--fim");
+    QTest::newRow("unknown option")
+        << QStringList{"--sistema", "--pasta"} << QStringLiteral("--pasta");
+    QTest::newRow("unknown command") << QStringList{"gerar", "apagar"} << QStringLiteral("apagar");
+    QTest::newRow("no parameters file")
+        << QStringList{"@sistema", "@vazio"} << QStringLiteral("TARVOPARAMETROS.CRV");
+    QTest::newRow("no start folder")
+        << QStringList{"@origem", "@vazio/nada"} << QStringLiteral("nada");
+}
+
+void TestCli::argumentosRuins()
+{
+    QFETCH(QStringList, trocas);
+    QFETCH(QString, mensagem);
+    Ambiente amb;
+    QDir().mkpath(amb.tmp.path() + QStringLiteral("/vazio"));
+    QStringList args = amb.args();
+    for (qsizetype i = 0; i + 1 < trocas.size(); i += 2) {
+        QString de = trocas[i], para = trocas[i + 1];
+        if (de == QLatin1String("@sistema"))
+            de = amb.sistema;
+        if (de == QLatin1String("@origem"))
+            de = amb.origem;
+        para.replace(QLatin1String("@vazio"), amb.tmp.path() + QStringLiteral("/vazio"));
+        const qsizetype at = args.indexOf(de);
+        QVERIFY2(at >= 0, qPrintable(de));
+        if (para.isEmpty())
+            args.removeAt(at);
+        else
+            args[at] = para;
+    }
+    const Execucao e = executa(args);
+    QCOMPARE(e.codigo, 2);
+    QVERIFY2(QString::fromUtf8(e.erro).contains(mensagem), e.erro.constData());
+    QCOMPARE(e.saida, QByteArray());
+    QVERIFY(QDir(amb.saida).isEmpty());
+}
+
+void TestCli::diarioQueNaoPodeSerCriado()
+{
+    Ambiente amb;
+    amb.defineEntrada(amb.saida + QStringLiteral("nao/existe/"));
+    const Execucao e = executa(amb.args());
+    QCOMPARE(e.codigo, 2);
+    QVERIFY2(e.erro.contains("nao/existe/TVL_ACEITOS_20240101_20240229.CRV"), e.erro.constData());
+    QCOMPARE(e.saida, QByteArray());
+}
+
+void TestCli::erroFatal()
+{
+    Ambiente amb;
+    QFile f(amb.origem + QStringLiteral("/PRODATA_DADOS/COLETA_20240131/TG_05.TXT"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("002000X\r\n");
+    f.close();
+    const Execucao e = executa(amb.args());
+    QCOMPARE(e.codigo, 1);
+    QCOMPARE(e.erro, QByteArray("Erro Registro 002 => Hora\nErro Fatal: Registro 002 => Data\n"));
+    QCOMPARE(e.saida, QString::fromUtf8("COMUNICAÇÃO\tVIAGEM\tPAGANTES\tGRATUIDADES\tTOTAL\n"
+                                        "31/01/2024\t31/01/2024\t1\t3\t\n"
+                                        "31/01/2024\t30/01/2024\t1\t\t\n")
+                          .toUtf8());
+    // The journals hold the lines written before the fatal record.
+    QCOMPARE(le(amb.aceitos()).count("\r\n"), 5);
+    QCOMPARE(le(amb.rejeitados()).count("\r\n"), 3);
+}
+
+void TestCli::ajuda()
+{
+    const Execucao e = executa({QStringLiteral("gerar"), QStringLiteral("--help")});
+    QCOMPARE(e.codigo, 0);
+    const QString t = QString::fromUtf8(e.saida);
+    for (const char *s : {"--sistema", "--origem", "--inicio", "--fim", "--reprocessar",
+                          "Pasta_Entrada", "Códigos de saída", "Processo realizado com sucesso."})
+        QVERIFY2(t.contains(QString::fromUtf8(s)), s);
+    QCOMPARE(executa({}).codigo, 2);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
