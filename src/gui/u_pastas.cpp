@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -43,6 +44,11 @@ TT_pastas::TT_pastas(QWidget *parent) : QDialog(parent)
     valida->setObjectName(QStringLiteral("valida"));
     connect(valida, &QPushButton::clicked, this, &TT_pastas::validaClick);
     connect(diretor, &QTreeView::doubleClicked, diretor, &QTreeView::expand);
+    // Folders load in the background: keep the current one in view.
+    connect(m_modelo, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (!m_desejada.isEmpty())
+            mostra(m_desejada);
+    });
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(drive);
@@ -50,6 +56,7 @@ TT_pastas::TT_pastas(QWidget *parent) : QDialog(parent)
     lay->addWidget(valida, 0, Qt::AlignRight);
 
     connect(drive, &QComboBox::activated, this, &TT_pastas::driveChange);
+    connect(diretor, &QTreeView::clicked, this, [this] { m_desejada.clear(); });
     setPastaAtual(QDir::currentPath());
 }
 
@@ -63,6 +70,7 @@ TT_pastas *TT_pastas::instancia(QWidget *parent)
 
 void TT_pastas::driveChange(int index)
 {
+    m_desejada.clear();
     const QString raiz = drive->itemText(index);
     diretor->setRootIndex(m_modelo->index(raiz));
     diretor->setCurrentIndex(m_modelo->index(raiz));
@@ -90,9 +98,31 @@ void TT_pastas::setPastaAtual(const QString &path)
         drive->setCurrentIndex(melhor);
         diretor->setRootIndex(m_modelo->index(drive->itemText(melhor)));
     }
-    const QModelIndex idx = m_modelo->index(limpo);
+    m_desejada = limpo;
+    mostra(limpo);
+}
+
+void TT_pastas::mostra(const QString &path)
+{
+    // Folders load in the background: open the way down to the folder as
+    // each level arrives, so that the list shows where it is.
+    const QModelIndex idx = m_modelo->index(path);
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent())
+        diretor->expand(p);
     diretor->setCurrentIndex(idx);
-    diretor->scrollTo(idx);
+    // The tree lays out expanded levels later: scroll once it has.
+    QTimer::singleShot(50, diretor, [this, idx = QPersistentModelIndex(idx)] {
+        if (idx.isValid())
+            diretor->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+    });
+}
+
+void TT_pastas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A list scrolls only once it is laid out on screen.
+    const QString atual = m_desejada.isEmpty() ? pastaAtual() : m_desejada;
+    QTimer::singleShot(0, this, [this, atual] { mostra(atual); });
 }
 
 void TT_pastas::validaClick()

@@ -29,11 +29,16 @@ signals:
 public slots:
     void validaClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void driveChange(int index);
+    void mostra(const QString &path);
 
     QComboBox *drive;
     QTreeView *diretor;
     QPushButton *valida;
     QFileSystemModel *m_modelo;
+    QString m_desejada; // the folder to bring into view while it loads
 };
