@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace {
+namespace
+{
 bool soDigitos(const QByteArray &s)
 {
     for (char c : s)
@@ -21,7 +22,8 @@ Config Config::load(const QString &pastaSistema)
 {
     Config c;
     QSettings ini(pastaSistema + kArquivoConfig, QSettings::IniFormat);
-    c.hostDetro = ini.value(QStringLiteral("Recepcao/HostDetro"), kHostDetroPadrao).toString().trimmed();
+    c.hostDetro =
+        ini.value(QStringLiteral("Recepcao/HostDetro"), kHostDetroPadrao).toString().trimmed();
     c.hostConecta =
         ini.value(QStringLiteral("Recepcao/HostConecta"), kHostConectaPadrao).toString().trimmed();
     if (c.hostDetro.isEmpty())
@@ -30,7 +32,8 @@ Config Config::load(const QString &pastaSistema)
         c.hostConecta = kHostConectaPadrao;
     // A fixed CNPJ that is not 14 digits would shift every position of every
     // record: keep the default instead.
-    QByteArray fixo = ini.value(QStringLiteral("Registro/CnpjFixo")).toString().trimmed().toLatin1();
+    QByteArray fixo =
+        ini.value(QStringLiteral("Registro/CnpjFixo")).toString().trimmed().toLatin1();
     c.cnpjFixo = (fixo.size() == 14 && soDigitos(fixo)) ? fixo : kCnpjFixoPadrao;
     return c;
 }

@@ -32,7 +32,8 @@ QStringList ScriptedPrompt::texts() const
     return out;
 }
 
-namespace {
+namespace
+{
 void printLine(const QString &text)
 {
     // One message a line, whatever line breaks the message itself holds.

@@ -59,20 +59,44 @@ bool validaCNPJ(const QString &text, Prompt &prompt)
 
 const QList<QByteArray> &aplicacoesIniciais()
 {
-    static const QList<QByteArray> rows = {
-        "413|VT-INTEGRACAO3|N",      "702|JOVEM APRENDIZ|S",      "704|FISCALIZACAO|S",
-        "711|FUNCIONAL APRENDIZ|S",  "950|ESCOLAR OI|S",          "960|ESC.FAETEC|S",
-        "499|VT-EXPRESSO|N",         "100|VENDA A BORDO|N",       "400|VT FETRANSPOR|N",
-        "450|VT RAPIDO|N",           "500|VT 1 - RIO ONIBUS|N",   "510|VT 1 - RIO ONIBUS|N",
-        "600|DEFICIENTE|S",          "610|ACOMP DEFIC|S",         "611|ACOMP|S",
-        "700|RODOVIARIO|S",          "710|FUNCIONAL|S",           "720|CLAUSULA|S",
-        "800|SENIOR|S",              "900|ESTUDANTE MUNICIPAL|S", "910|ESTUDANTE ESTADUAL|S",
-        "920|ESTUDANTE FEDERAL|S",   "1000|OPERADOR|S",           "1001|FUNCIONAL|S",
-        "421|INTEGRACAO|N",          "930|DOENTE CRONICO|S",      "940|ACOMP DOENTE|S",
-        "701|RODOVIARIO CIDADAO|S",  "703|RODOVIARIO FRETAMENT|S", "612|ESPECIAL INTERMUNIC|S",
-        "613|ACOMP.ESP.INTER C/A|S", "614|ACOMP. ESP. INTERMUN|S", "705|RODOV.FRET. CIDADAO|S",
-        "591|VT|N",                  "411|VT INTEGRACAO1|N",      "412|VT INTEGRACAO2|N",
-        "414|VT INTEGRACAO5|N",      "951|ESC|S"};
+    static const QList<QByteArray> rows = {"413|VT-INTEGRACAO3|N",
+                                           "702|JOVEM APRENDIZ|S",
+                                           "704|FISCALIZACAO|S",
+                                           "711|FUNCIONAL APRENDIZ|S",
+                                           "950|ESCOLAR OI|S",
+                                           "960|ESC.FAETEC|S",
+                                           "499|VT-EXPRESSO|N",
+                                           "100|VENDA A BORDO|N",
+                                           "400|VT FETRANSPOR|N",
+                                           "450|VT RAPIDO|N",
+                                           "500|VT 1 - RIO ONIBUS|N",
+                                           "510|VT 1 - RIO ONIBUS|N",
+                                           "600|DEFICIENTE|S",
+                                           "610|ACOMP DEFIC|S",
+                                           "611|ACOMP|S",
+                                           "700|RODOVIARIO|S",
+                                           "710|FUNCIONAL|S",
+                                           "720|CLAUSULA|S",
+                                           "800|SENIOR|S",
+                                           "900|ESTUDANTE MUNICIPAL|S",
+                                           "910|ESTUDANTE ESTADUAL|S",
+                                           "920|ESTUDANTE FEDERAL|S",
+                                           "1000|OPERADOR|S",
+                                           "1001|FUNCIONAL|S",
+                                           "421|INTEGRACAO|N",
+                                           "930|DOENTE CRONICO|S",
+                                           "940|ACOMP DOENTE|S",
+                                           "701|RODOVIARIO CIDADAO|S",
+                                           "703|RODOVIARIO FRETAMENT|S",
+                                           "612|ESPECIAL INTERMUNIC|S",
+                                           "613|ACOMP.ESP.INTER C/A|S",
+                                           "614|ACOMP. ESP. INTERMUN|S",
+                                           "705|RODOV.FRET. CIDADAO|S",
+                                           "591|VT|N",
+                                           "411|VT INTEGRACAO1|N",
+                                           "412|VT INTEGRACAO2|N",
+                                           "414|VT INTEGRACAO5|N",
+                                           "951|ESC|S"};
     return rows;
 }
 
@@ -105,7 +129,8 @@ bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Pro
         prompt.ioError(erro);
         return false;
     }
-    if (!fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r), &erro)) {
+    if (!fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r),
+                          &erro)) {
         prompt.ioError(erro);
         return false;
     }

@@ -183,10 +183,12 @@ bool confirmaOperacao(Prompt &prompt, QChar kind)
 
 const QStringList &tiposGratuidade()
 {
-    static const QStringList tipos = {
-        QStringLiteral("0 - Pagante (espécie)"), QStringLiteral("1 - Pagante (vt)"),
-        QStringLiteral("2 - Estudante"),         QStringLiteral("3 - PNE"),
-        QStringLiteral("4 - Senior"),            QStringLiteral("9 - Outras Gratuidades")};
+    static const QStringList tipos = {QStringLiteral("0 - Pagante (espécie)"),
+                                      QStringLiteral("1 - Pagante (vt)"),
+                                      QStringLiteral("2 - Estudante"),
+                                      QStringLiteral("3 - PNE"),
+                                      QStringLiteral("4 - Senior"),
+                                      QStringLiteral("9 - Outras Gratuidades")};
     return tipos;
 }
 
@@ -276,8 +278,8 @@ QByteArray conteudoTabela(const GridTable &table, const QString &name)
     return out;
 }
 
-bool gravaTabela(const GridTable &table, const QString &name, const AppState &state,
-                 Prompt *prompt, QString *error)
+bool gravaTabela(const GridTable &table, const QString &name, const AppState &state, Prompt *prompt,
+                 QString *error)
 {
     QString why;
     if (fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name), &why))

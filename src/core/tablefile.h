@@ -89,8 +89,8 @@ QByteArray conteudoTabela(const GridTable &table, const QString &name);
 
 // Replaces the file with the rows in use. A save that fails leaves the old
 // file whole and reports the system's text through prompt (when given).
-bool gravaTabela(const GridTable &table, const QString &name, const AppState &state,
-                 Prompt *prompt, QString *error = nullptr);
+bool gravaTabela(const GridTable &table, const QString &name, const AppState &state, Prompt *prompt,
+                 QString *error = nullptr);
 
 // Fills table from lines of a table file, as carregaTabela does once it has
 // read them (sort included).

@@ -25,9 +25,9 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return m_table->cell(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (m_centred.contains(index.column())
-                                                           ? Qt::AlignHCenter
-                                                           : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (m_centred.contains(index.column()) ? Qt::AlignHCenter : Qt::AlignLeft));
     return {};
 }
 

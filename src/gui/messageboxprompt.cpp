@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 const QString kTitulo = QStringLiteral("Tarvo Lite");
 }
 
@@ -15,8 +16,8 @@ void MessageBoxPrompt::information(const QString &text)
 
 bool MessageBoxPrompt::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, kTitulo, text,
-                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Information, kTitulo, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    m_parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;

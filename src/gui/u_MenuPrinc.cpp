@@ -21,7 +21,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
-namespace {
+namespace
+{
 // The MDI area with the program's picture centred behind the children.
 class AreaComLogo : public QMdiArea
 {
@@ -88,7 +89,8 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     A1 = acaoMenu(menu100, "A1", QStringLiteral("Aplicacoes"), &TMenuPrinc::A1Click);
     menu200 = menuBar()->addMenu(QStringLiteral("Processamento"));
     menu200->setObjectName(QStringLiteral("menu200"));
-    G1 = acaoMenu(menu200, "G1", QStringLiteral("Gerar Arquivos para o DETRO"), &TMenuPrinc::G1Click);
+    G1 = acaoMenu(menu200, "G1", QStringLiteral("Gerar Arquivos para o DETRO"),
+                  &TMenuPrinc::G1Click);
     E1 = acaoMenu(menu200, "E1", QStringLiteral("Arquivos Aceitos / Enviar Arquivos"),
                   &TMenuPrinc::E1Click);
     a2 = acaoMenu(menu200, "a2", QStringLiteral("Arquivos Rejeitados"), &TMenuPrinc::a2Click);

@@ -21,7 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 // The digit positions of the mask "99.999.999/9999-99" in its displayed text.
 constexpr int kPosicoesCnpj[14] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14, 16, 17};
 
@@ -87,16 +88,18 @@ TT_primeiros_passos::TT_primeiros_passos(TMenuPrinc &menu, QWidget *parent)
     paginas->addWidget(paginaParametros());
     paginas->addWidget(paginaTexto(
         QStringLiteral("> Cadastro de Linhas"),
-        {QStringLiteral("Tabela necessária para conversão dos códigos das linhas utilizadas na "
-                        "BILHETAGEM, para os códigos utilizados na geração do arquivo para o DETRO."),
+        {QStringLiteral(
+             "Tabela necessária para conversão dos códigos das linhas utilizadas na "
+             "BILHETAGEM, para os códigos utilizados na geração do arquivo para o DETRO."),
          QStringLiteral("No Cadastro de Linhas, você encontrará opção para Incluir, Alterar, "
                         "Excluir ou Importar suas linhas."),
          QStringLiteral("Caso opte pela importação, atente para o formato do arquivo utilizado "
                         "para esse fim.")}));
     paginas->addWidget(paginaTexto(
         QStringLiteral("> Cadastro de Veículos"),
-        {QStringLiteral("Tabela necessária para conversão dos códigos dos veículos utilizadas na "
-                        "BILHETAGEM, para os códigos utilizados na geração do arquivo para o DETRO."),
+        {QStringLiteral(
+             "Tabela necessária para conversão dos códigos dos veículos utilizadas na "
+             "BILHETAGEM, para os códigos utilizados na geração do arquivo para o DETRO."),
          QStringLiteral("No Cadastro de Veículos, você encontrará opção para Incluir, Alterar, "
                         "Excluir ou Importar suas linhas."),
          QStringLiteral("Caso opte pela importação, atente para o formato do arquivo utilizado "
@@ -183,19 +186,20 @@ QWidget *TT_primeiros_passos::paginaBoasVindas()
     linha1->addStretch(1);
     lay->addLayout(linha1);
 
-    const QString resto =
-        QStringLiteral("Gostaríamos de passar algumas informações relevantes sobre a execução desse "
-                       "aplicativo.\n\n\nCriado para atender as exigências do Órgão Concessor, o "
-                       "objetivo é GERAR e TRANSMITIR arquivos de movimentação de passageiros usando "
-                       "como fonte de dados os arquivos da Bilhetagem Eletrônica (Prodata).\n\n\nO "
-                       "formato dos arquivos gerados, atendem as especificações fornecidas pelo "
-                       "DETRO. \n\n\nPara o pleno funcionamento desse programa, são necessárias "
-                       "algumas configurações básicas, a saber:");
+    const QString resto = QStringLiteral(
+        "Gostaríamos de passar algumas informações relevantes sobre a execução desse "
+        "aplicativo.\n\n\nCriado para atender as exigências do Órgão Concessor, o "
+        "objetivo é GERAR e TRANSMITIR arquivos de movimentação de passageiros usando "
+        "como fonte de dados os arquivos da Bilhetagem Eletrônica (Prodata).\n\n\nO "
+        "formato dos arquivos gerados, atendem as especificações fornecidas pelo "
+        "DETRO. \n\n\nPara o pleno funcionamento desse programa, são necessárias "
+        "algumas configurações básicas, a saber:");
     lay->addSpacing(12);
     lay->addWidget(paragrafo(resto, p));
     lay->addSpacing(16);
     lay->addWidget(titulo(QStringLiteral("Cadastros Básicos"), p));
-    for (const char *item : {"> Parâmetros Gerais", "> Cadastro de Linhas", "> Cadastro de Veículos"})
+    for (const char *item :
+         {"> Parâmetros Gerais", "> Cadastro de Linhas", "> Cadastro de Veículos"})
         lay->addWidget(paragrafo(QString::fromUtf8(item), p));
     lay->addStretch(1);
     return p;
@@ -256,8 +260,8 @@ QWidget *TT_primeiros_passos::paginaParametros()
     sSpeedButton9 = new QToolButton(p);
     sSpeedButton9->setObjectName(QStringLiteral("sSpeedButton9"));
     sSpeedButton9->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    sSpeedButton9->setToolTip(QStringLiteral(
-        "Clique aqui para selecionar a pasta onde serão arquivado os arquivos de retorno do DETRO."));
+    sSpeedButton9->setToolTip(QStringLiteral("Clique aqui para selecionar a pasta onde serão "
+                                             "arquivado os arquivos de retorno do DETRO."));
     connect(sSpeedButton9, &QToolButton::clicked, this, &TT_primeiros_passos::sSpeedButton9Click);
 
     ambiente = new QComboBox(p);

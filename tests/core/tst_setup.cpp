@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 void writeAll(const QString &path, const QByteArray &data)
 {
     QFile f(path);
@@ -179,8 +180,8 @@ void TstSetup::parameterStep()
         QByteArray value;
         bool detro;
     };
-    for (const Case &c : {Case{"0", true}, Case{"1", false}, Case{"07", true}, Case{"x", false},
-                          Case{"", false}}) {
+    for (const Case &c :
+         {Case{"0", true}, Case{"1", false}, Case{"07", true}, Case{"x", false}, Case{"", false}}) {
         writeAll(state.pastaSistema() + "TARVOPARAMETROS.CRV",
                  "CNPJ|11222333000181\r\nAmbiente|" + c.value + "\r\n");
         QVERIFY(state.carregaParametros(nullptr));

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -85,8 +86,8 @@ void TstTableFile::loadAndSave_data()
         << "TARVOLINHAS.CRV" << 3 << QByteArray("A|B|\r\n") << QStringList{"A|B|"}
         << QByteArray("A|B|\r\n");
     QTest::newRow("|| gives an empty field, leading | an empty first field")
-        << "TARVOLINHAS.CRV" << 3 << QByteArray("A||C\r\n|X|Y\r\n")
-        << QStringList{"A||C"} << QByteArray("A||C\r\n");
+        << "TARVOLINHAS.CRV" << 3 << QByteArray("A||C\r\n|X|Y\r\n") << QStringList{"A||C"}
+        << QByteArray("A||C\r\n");
     QTest::newRow("blank line in the middle sorts last and is dropped")
         << "TARVOLINHAS.CRV" << 2 << QByteArray("B|2\r\n   \r\nA|1\r\n")
         << QStringList{"A|1", "B|2"} << QByteArray("A|1\r\nB|2\r\n");
@@ -97,8 +98,8 @@ void TstTableFile::loadAndSave_data()
         << "TARVOLINHAS.CRV" << 1 << QByteArray("99\r\n411\r\n1000\r\n100\r\n")
         << QStringList{"100", "1000", "411", "99"} << QByteArray("100\r\n1000\r\n411\r\n99\r\n");
     QTest::newRow("parameters keep file order")
-        << "TARVOPARAMETROS.CRV" << 2 << QByteArray("Z|1\r\nA|2\r\n")
-        << QStringList{"Z|1", "A|2"} << QByteArray("Z|1\r\nA|2\r\n");
+        << "TARVOPARAMETROS.CRV" << 2 << QByteArray("Z|1\r\nA|2\r\n") << QStringList{"Z|1", "A|2"}
+        << QByteArray("Z|1\r\nA|2\r\n");
     QTest::newRow("LF, lone CR and a last line without ending")
         << "TARVOLINHAS.CRV" << 1 << QByteArray("C\nB\rA") << QStringList{"A", "B", "C"}
         << QByteArray("A\r\nB\r\nC\r\n");
@@ -114,8 +115,8 @@ void TstTableFile::loadAndSave_data()
     QTest::newRow("gratuity only translated in the applications file")
         << "TARVOLINHAS.CRV" << 3 << QByteArray("1|A|2\r\n") << QStringList{"1|A|2"}
         << QByteArray("1|A|2\r\n");
-    QTest::newRow("empty file saves empty") << "TARVOLINHAS.CRV" << 2 << QByteArray()
-                                            << QStringList{} << QByteArray();
+    QTest::newRow("empty file saves empty")
+        << "TARVOLINHAS.CRV" << 2 << QByteArray() << QStringList{} << QByteArray();
 }
 
 void TstTableFile::loadAndSave()
@@ -199,7 +200,8 @@ void TstTableFile::journalNamesLiveInPastaEntrada()
     GridTable t({"0", "1", "2", "3", "4", "5", "6", "7"}, 25);
     t.setCell(1, 0, "PAS123");
     QVERIFY(gravaTabela(t, "TVL_ACEITOS_20240101_20240131.CRV", *m_state, nullptr));
-    QCOMPARE(readAll(entrada + "TVL_ACEITOS_20240101_20240131.CRV"), QByteArray("PAS123|||||||\r\n"));
+    QCOMPARE(readAll(entrada + "TVL_ACEITOS_20240101_20240131.CRV"),
+             QByteArray("PAS123|||||||\r\n"));
 }
 
 void TstTableFile::failedSaveKeepsOldFile()
@@ -245,7 +247,8 @@ void TstTableFile::accentsRoundTrip()
     QCOMPARE(toCp1252(QStringLiteral("Ω"), &ok), QByteArray("\x1A"));
     QVERIFY(!ok);
 
-    const QByteArray line = "A|DESCRI\xC7\xC3O VE\xCD" "CULO|00012|000000034\r\n";
+    const QByteArray line = "A|DESCRI\xC7\xC3O VE\xCD"
+                            "CULO|00012|000000034\r\n";
     writeAll(m_state->caminhoTabela(kArquivoLinhas), line);
     GridTable t({"1", "2", "3", "4"}, 25);
     carregaTabela(t, kArquivoLinhas, *m_state, nullptr);

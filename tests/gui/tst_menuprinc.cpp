@@ -10,7 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 
-namespace {
+namespace
+{
 // A child window that counts how often it became the active child.
 class Probe : public ChildForm
 {
@@ -93,14 +94,13 @@ void TstMenuPrinc::unreadableParametersAreReported()
 void TstMenuPrinc::menuCaptions()
 {
     GuiFixture f;
-    const QList<QPair<QString, QString>> items = {
-        {"L1", "Linha"},
-        {"V1", "Veículos"},
-        {"A1", "Aplicacoes"},
-        {"G1", "Gerar Arquivos para o DETRO"},
-        {"E1", "Arquivos Aceitos / Enviar Arquivos"},
-        {"a2", "Arquivos Rejeitados"},
-        {"S1", "Sobre o Aplicativo"}};
+    const QList<QPair<QString, QString>> items = {{"L1", "Linha"},
+                                                  {"V1", "Veículos"},
+                                                  {"A1", "Aplicacoes"},
+                                                  {"G1", "Gerar Arquivos para o DETRO"},
+                                                  {"E1", "Arquivos Aceitos / Enviar Arquivos"},
+                                                  {"a2", "Arquivos Rejeitados"},
+                                                  {"S1", "Sobre o Aplicativo"}};
     for (const auto &[name, caption] : items) {
         QAction *a = f.menu->acao(name);
         QVERIFY2(a, qPrintable(name));
@@ -166,9 +166,11 @@ void TstMenuPrinc::childActivation()
 {
     GuiFixture f;
     f.showMenu();
-    auto *a = static_cast<Probe *>(f.menu->abreJanela("a", [&] { return new Probe(*f.state, f.prompt); }));
+    auto *a = static_cast<Probe *>(
+        f.menu->abreJanela("a", [&] { return new Probe(*f.state, f.prompt); }));
     QCOMPARE(a->activations, 1);
-    auto *b = static_cast<Probe *>(f.menu->abreJanela("b", [&] { return new Probe(*f.state, f.prompt); }));
+    auto *b = static_cast<Probe *>(
+        f.menu->abreJanela("b", [&] { return new Probe(*f.state, f.prompt); }));
     QCOMPARE(b->activations, 1);
     // Back to a from another child: a is activated again.
     f.menu->abreJanela("a", [&] { return new Probe(*f.state, f.prompt); });

@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace
+{
 struct Wizard {
     GuiFixture f{false};
     TT_primeiros_passos *w = nullptr;
@@ -97,8 +98,10 @@ void TstPrimeirosPassos::tela2Checks_data()
     QTest::addColumn<bool>("entrada");
     QTest::addColumn<int>("ambiente");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no output folder") << false << true << 0 << "Indique a Pasta dos Arquivos de Saída";
-    QTest::newRow("no input folder") << true << false << 0 << "Indique a Pasta dos Arquivos de Entrada";
+    QTest::newRow("no output folder")
+        << false << true << 0 << "Indique a Pasta dos Arquivos de Saída";
+    QTest::newRow("no input folder")
+        << true << false << 0 << "Indique a Pasta dos Arquivos de Entrada";
     QTest::newRow("both missing: the first check speaks")
         << false << false << -1 << "Indique a Pasta dos Arquivos de Saída";
     QTest::newRow("no environment") << true << true << -1 << "Indique o ambiente da Empresa.";
@@ -214,7 +217,8 @@ void TstPrimeirosPassos::outputFolderPreset()
     QCOMPARE(saidas->text(), outra + "/");
 
     // ...coming back from another child window presets it again.
-    auto *other = z.f.menu->abreJanela("other", [&] { return new ChildForm(*z.f.state, z.f.prompt); });
+    auto *other =
+        z.f.menu->abreJanela("other", [&] { return new ChildForm(*z.f.state, z.f.prompt); });
     other->parentWidget()->close();
     QTRY_COMPARE(saidas->text(), z.f.state->pastaSistema());
 }
@@ -254,8 +258,8 @@ void TstPrimeirosPassos::finishWritesBothFiles()
     const QByteArray pasta = z.f.state->pastaSistema().toUtf8();
     QCOMPARE(z.f.read("TARVOPARAMETROS.CRV"),
              "Empresa_Codigo|015\r\nEmpresa_Nome|EMPRESA 015 (NOME A DEFINIR)\r\n"
-             "CNPJ|11222333000181\r\nPasta_Saida|" + pasta + "\r\nPasta_Entrada|" +
-                 entrada.toUtf8() + "/\r\nAmbiente|1\r\n");
+             "CNPJ|11222333000181\r\nPasta_Saida|" +
+                 pasta + "\r\nPasta_Entrada|" + entrada.toUtf8() + "/\r\nAmbiente|1\r\n");
     QFile seed(QStringLiteral(TARVO_FIXTURES "/setup/TARVOAPLICACOES.CRV"));
     QVERIFY(seed.open(QIODevice::ReadOnly));
     QCOMPARE(z.f.read("TARVOAPLICACOES.CRV"), seed.readAll());

@@ -12,8 +12,9 @@ GuiFixture::GuiFixture(bool withParameters)
     if (withParameters)
         write(QStringLiteral("TARVOPARAMETROS.CRV"),
               "Empresa_Codigo|015\r\nEmpresa_Nome|EMPRESA\r\nCNPJ|11222333000181\r\n"
-              "Pasta_Saida|" + dir.path().toUtf8() + "/\r\nPasta_Entrada|" +
-                  dir.path().toUtf8() + "/\r\nAmbiente|0\r\n");
+              "Pasta_Saida|" +
+                  dir.path().toUtf8() + "/\r\nPasta_Entrada|" + dir.path().toUtf8() +
+                  "/\r\nAmbiente|0\r\n");
     menu = std::make_unique<TMenuPrinc>(*state, prompt);
 }
 
