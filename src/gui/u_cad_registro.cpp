@@ -66,7 +66,6 @@ TT_cad_registro::TT_cad_registro(const DescricaoCadastro &descricao, AppState &s
 
     EnterAvanca::instala(this);
     cod->installEventFilter(this);
-    cod->setFocus();
     limpaCampos();
 }
 
@@ -182,6 +181,12 @@ void TT_cad_registro::recarrega()
 void TT_cad_registro::formActivate()
 {
     recarrega();
+    // A new window starts with the focus in cod, whatever control the
+    // frame would give it.
+    if (m_primeiraAtivacao) {
+        m_primeiraAtivacao = false;
+        cod->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TT_cad_registro::limpaCampos()

@@ -100,4 +100,5 @@ private:
     // it, since a header sort or a reload may have moved it.
     QString m_codigoSelecionado;
     bool m_carregando = false;
+    bool m_primeiraAtivacao = true;
 };
