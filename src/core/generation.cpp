@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <string>
+
 namespace
 {
 
@@ -75,6 +77,7 @@ void ListasConsulta::defineAplicacoes(const GridTable &t)
 void ListasConsulta::defineLinhas(const GridTable &t)
 {
     m_linhas.clear();
+    m_indiceLinhas.clear();
     for (int r = 1; r < t.rowCount(); ++r) {
         if (!t.rowInUse(r))
             continue;
@@ -83,6 +86,9 @@ void ListasConsulta::defineLinhas(const GridTable &t)
         linha.append(toCp1252(t.cell(r, 2)));
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 3)));
+        const QByteArray chave = posicoes(linha, 7, 5).toByteArray();
+        if (!m_indiceLinhas.contains(chave))
+            m_indiceLinhas.insert(chave, m_linhas.size());
         m_linhas.append(linha);
     }
 }
@@ -90,6 +96,7 @@ void ListasConsulta::defineLinhas(const GridTable &t)
 void ListasConsulta::defineVeiculos(const GridTable &t)
 {
     m_veiculos.clear();
+    m_indiceVeiculos.clear();
     for (int r = 1; r < t.rowCount(); ++r) {
         if (!t.rowInUse(r))
             continue;
@@ -98,6 +105,9 @@ void ListasConsulta::defineVeiculos(const GridTable &t)
         linha.append(toCp1252(t.cell(r, 2)));
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 3)));
+        const QByteArray chave = posicoes(linha, 10, 10).toByteArray();
+        if (!m_indiceVeiculos.contains(chave))
+            m_indiceVeiculos.insert(chave, m_veiculos.size());
         m_veiculos.append(linha);
     }
 }
@@ -118,8 +128,9 @@ void ListasConsulta::carregaRegistros(const AppState &state, Prompt *prompt)
     defineVeiculos(t);
 }
 
-QByteArray ListasConsulta::tipoAplicacao(QByteArrayView codigo) const
+const QByteArray &ListasConsulta::tipoAplicacaoRef(QByteArrayView codigo) const
 {
+    static const QByteArray naoEncontrada = QByteArrayLiteral("_");
     qint64 valor = 0;
     const bool numero = numeroInteiro(codigo, &valor);
     for (const Aplicacao &a : m_apps) {
@@ -128,18 +139,20 @@ QByteArray ListasConsulta::tipoAplicacao(QByteArrayView codigo) const
         if (a.valor == valor)
             return a.tipo;
     }
-    return QByteArrayLiteral("_");
+    return naoEncontrada;
+}
+
+QByteArray ListasConsulta::tipoAplicacao(QByteArrayView codigo) const
+{
+    return tipoAplicacaoRef(codigo);
 }
 
 QByteArray ListasConsulta::linhaDetro(QByteArrayView codigo, QByteArray *falha) const
 {
     QByteArray resultado;
-    for (const QByteArray &l : m_linhas) {
-        if (posicoes(l, 7, 5) == codigo) {
-            resultado = posicoes(l, 13, 9).toByteArray();
-            break;
-        }
-    }
+    const auto it = m_indiceLinhas.constFind(codigo.toByteArray());
+    if (it != m_indiceLinhas.constEnd())
+        resultado = posicoes(m_linhas[it.value()], 13, 9).toByteArray();
     if (falha)
         *falha = resultado.isEmpty() ? motivoLinha(codigo) : QByteArray();
     return resultado;
@@ -147,14 +160,13 @@ QByteArray ListasConsulta::linhaDetro(QByteArrayView codigo, QByteArray *falha) 
 
 QByteArray ListasConsulta::veiculoDetro(QByteArrayView codigo, QByteArray *falha) const
 {
-    for (const QByteArray &l : m_veiculos) {
-        if (posicoes(l, 10, 10) == codigo) {
-            QByteArray campo("RJ");
-            campo.append(aparaBytes(posicoes(l, 21, 7)));
-            if (falha)
-                falha->clear();
-            return completaZeros(QByteArrayView(campo), 10);
-        }
+    const auto it = m_indiceVeiculos.constFind(codigo.toByteArray());
+    if (it != m_indiceVeiculos.constEnd()) {
+        QByteArray campo("RJ");
+        campo.append(aparaBytes(posicoes(m_veiculos[it.value()], 21, 7)));
+        if (falha)
+            falha->clear();
+        return completaZeros(QByteArrayView(campo), 10);
     }
     if (falha)
         *falha = motivoVeiculo(codigo);
@@ -170,6 +182,8 @@ public:
     {
     }
 
+    void comecaRun() { m_prefixo = preparaPrefixo(m_cnpj, m_cnpjFixo, {}, {}); }
+
     void comecaArquivo(const QString &caminho, QDate coleta)
     {
         m_arquivo = toCp1252(QFileInfo(caminho).fileName());
@@ -180,16 +194,17 @@ public:
     {
         m_linhaDetro = m_run.m_listas.linhaDetro(item.linha, &m_falhaLinha);
         m_veiculo = m_run.m_listas.veiculoDetro(item.veiculo, &m_falhaVeiculo);
+        m_prefixo = preparaPrefixo(m_cnpj, m_cnpjFixo, m_veiculo, m_linhaDetro);
     }
 
     bool cardUse(const CardUse &uso) override
     {
-        if (uso.aplicacao != m_ultimaAplicacao || !m_temAplicacao) {
-            m_ultimaAplicacao = uso.aplicacao.toByteArray();
-            m_tipo = m_run.m_listas.tipoAplicacao(uso.aplicacao);
-            m_temAplicacao = true;
+        if (!m_tipo || uso.aplicacao != QByteArrayView(m_ultimaAplicacao)) {
+            m_ultimaAplicacao.assign(uso.aplicacao.begin(), uso.aplicacao.end());
+            m_tipo = &m_run.m_listas.tipoAplicacaoRef(uso.aplicacao);
         }
-        if (m_tipo == "_")
+        const QByteArray &tipo = *m_tipo;
+        if (tipo.size() == 1 && tipo[0] == '_')
             return rejeita(uso, motivoAplicacao(uso.aplicacao));
         if (!m_falhaLinha.isEmpty())
             return rejeita(uso, m_falhaLinha);
@@ -204,7 +219,7 @@ public:
 
         const int row = m_run.linhaResumo(m_coleta, uso.dataViagem);
         Contagem &c = m_run.m_contagens[size_t(row - 1)];
-        if (m_tipo == "0" || m_tipo == "1") {
+        if (tipo.size() == 1 && (tipo[0] == '0' || tipo[0] == '1')) {
             ++c.pagantes;
             c.temPagantes = true;
         } else {
@@ -216,10 +231,10 @@ public:
         aceito.hora = QByteArrayView(uso.hora.data(), 8);
         aceito.cartao = uso.cartao;
         aceito.aplicacao = uso.aplicacao;
-        aceito.tipo = m_tipo;
+        aceito.tipo = tipo;
         aceito.linhaDetro = m_linhaDetro;
         aceito.veiculo = m_veiculo;
-        if (!m_diarios.gravaAceito(aceito, m_cnpj, m_cnpjFixo)) {
+        if (!m_diarios.gravaAceito(m_prefixo, aceito)) {
             m_falhou = true;
             return false;
         }
@@ -245,10 +260,12 @@ private:
     QDate m_coleta;
     // trip state, carried from file to file
     QByteArray m_linhaDetro, m_veiculo, m_falhaLinha, m_falhaVeiculo;
+    PrefixoRegistro m_prefixo;
     char m_situacao = 0;
     bool m_temSituacao = false;
-    QByteArray m_ultimaAplicacao, m_tipo;
-    bool m_temAplicacao = false;
+    // The last application code and its type: runs of equal codes are common.
+    std::string m_ultimaAplicacao;
+    const QByteArray *m_tipo = nullptr;
     bool m_falhou = false;
 };
 
@@ -341,6 +358,7 @@ ResultadoGeracao GenerationRun::executa()
     const QByteArray cnpj = toCp1252(m_state.parametro(QStringLiteral("CNPJ")));
     const QByteArray cnpjFixo = m_state.config().cnpjFixo;
     Sink sink(*this, diarios, cnpj, cnpjFixo);
+    sink.comecaRun();
     TicketingReader leitor(&m_prompt);
     leitor.setPedidoParada(&m_parada);
 

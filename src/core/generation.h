@@ -45,6 +45,8 @@ public:
     // has no type), or "_" when it is not found. Codes compare as whole
     // numbers; a code that is not one ends the search.
     QByteArray tipoAplicacao(QByteArrayView codigo) const;
+    // The same, without a copy: valid while the lists are unchanged.
+    const QByteArray &tipoAplicacaoRef(QByteArrayView codigo) const;
     // The DETRO line code of a ticketing line code; empty, with falha set to
     // the reason text, when none is found.
     QByteArray linhaDetro(QByteArrayView codigo, QByteArray *falha) const;
@@ -60,6 +62,10 @@ private:
     };
     QList<QByteArray> m_aplicacoes, m_linhas, m_veiculos;
     std::vector<Aplicacao> m_apps;
+    // The compared slice of each lookup line to the first line that holds
+    // it: the same first match as a walk down the list, once per trip
+    // instead of once per line.
+    QHash<QByteArray, qsizetype> m_indiceLinhas, m_indiceVeiculos;
 };
 
 // Reason texts of the rejected journal, in cp1252.

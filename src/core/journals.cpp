@@ -7,6 +7,8 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
+#include <limits>
 
 quint64 somaControleValor(QByteArrayView text)
 {
@@ -26,31 +28,6 @@ QByteArray somaControle(QByteArrayView text)
 
 namespace
 {
-
-void anexaHex(QByteArray &out, quint64 v, int minimo)
-{
-    char buf[20];
-    int n = 0;
-    do {
-        buf[n++] = "0123456789ABCDEF"[v & 0xF];
-        v >>= 4;
-    } while (v);
-    for (int i = n; i < minimo; ++i)
-        out.append('0');
-    while (n > 0)
-        out.append(buf[--n]);
-}
-
-quint64 valorSufixo(QDate data, qint64 sequencia)
-{
-    const quint64 ymd =
-        quint64(data.year()) * 10000 + quint64(data.month()) * 100 + quint64(data.day());
-    // The sequence takes at least four digits, more when it needs them.
-    quint64 escala = 10000;
-    while (quint64(sequencia) >= escala)
-        escala *= 10;
-    return ymd * escala + quint64(sequencia);
-}
 
 // 0: keep; otherwise the replacement.
 using Tabela = std::array<char, 256>;
@@ -74,52 +51,99 @@ constexpr Tabela tabelaRegistro()
 constexpr Tabela kCampo = tabelaCampo();
 constexpr Tabela kRegistro = tabelaRegistro();
 
-inline void anexaLimpo(QByteArray &out, QByteArrayView v, const Tabela &t)
-{
-    for (char c : v) {
-        const char r = t[static_cast<unsigned char>(c)];
-        out.append(r ? r : c);
+// Writes straight into memory the caller has sized: millions of lines a
+// run go through here, so no per-byte container calls.
+struct Escritor {
+    char *p;
+
+    void poe(QByteArrayView v)
+    {
+        if (!v.isEmpty())
+            std::memcpy(p, v.data(), size_t(v.size()));
+        p += v.size();
     }
+    void poe(char c) { *p++ = c; }
+    void poeLimpo(QByteArrayView v, const Tabela &t)
+    {
+        for (char c : v) {
+            const char r = t[static_cast<unsigned char>(c)];
+            *p++ = r ? r : c;
+        }
+    }
+    void poeDecimal(quint64 v)
+    {
+        char buf[20];
+        int n = 0;
+        do {
+            buf[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n > 0)
+            *p++ = buf[--n];
+    }
+    void poeHex(quint64 v, int minimo)
+    {
+        char buf[16];
+        int n = 0;
+        do {
+            buf[n++] = "0123456789ABCDEF"[v & 0xF];
+            v >>= 4;
+        } while (v);
+        for (int i = n; i < minimo; ++i)
+            *p++ = '0';
+        while (n > 0)
+            *p++ = buf[--n];
+    }
+};
+
+// The texts of a trip date, worked out once per date rather than per record.
+struct TextosData {
+    qint64 juliano = std::numeric_limits<qint64>::min();
+    quint64 ymdNumero = 0;
+    char ymd[8];
+    char dmy[10];
+
+    void para(QDate d)
+    {
+        if (d.toJulianDay() == juliano)
+            return;
+        juliano = d.toJulianDay();
+        int y = 0, m = 0, dia = 0;
+        d.getDate(&y, &m, &dia);
+        ymdNumero = quint64(y) * 10000 + quint64(m) * 100 + quint64(dia);
+        int ano = y;
+        for (int i = 3; i >= 0; --i) {
+            ymd[i] = char('0' + ano % 10);
+            ano /= 10;
+        }
+        ymd[4] = char('0' + m / 10);
+        ymd[5] = char('0' + m % 10);
+        ymd[6] = char('0' + dia / 10);
+        ymd[7] = char('0' + dia % 10);
+        dmy[0] = ymd[6];
+        dmy[1] = ymd[7];
+        dmy[2] = '/';
+        dmy[3] = ymd[4];
+        dmy[4] = ymd[5];
+        dmy[5] = '/';
+        std::memcpy(dmy + 6, ymd, 4);
+    }
+};
+
+const TextosData &textosData(QDate d)
+{
+    thread_local TextosData t;
+    t.para(d);
+    return t;
 }
 
-QByteArray limpo(QByteArrayView v, const Tabela &t)
+quint64 valorSufixo(quint64 ymd, qint64 sequencia)
 {
-    QByteArray out;
-    out.reserve(v.size());
-    anexaLimpo(out, v, t);
-    return out;
-}
-
-void anexaYmd(QByteArray &out, QDate d)
-{
-    char b[8];
-    int y = d.year();
-    for (int i = 3; i >= 0; --i) {
-        b[i] = char('0' + y % 10);
-        y /= 10;
-    }
-    b[4] = char('0' + d.month() / 10);
-    b[5] = char('0' + d.month() % 10);
-    b[6] = char('0' + d.day() / 10);
-    b[7] = char('0' + d.day() % 10);
-    out.append(b, 8);
-}
-
-void anexaDmy(QByteArray &out, QDate d)
-{
-    char b[10];
-    b[0] = char('0' + d.day() / 10);
-    b[1] = char('0' + d.day() % 10);
-    b[2] = '/';
-    b[3] = char('0' + d.month() / 10);
-    b[4] = char('0' + d.month() % 10);
-    b[5] = '/';
-    int y = d.year();
-    for (int i = 9; i >= 6; --i) {
-        b[i] = char('0' + y % 10);
-        y /= 10;
-    }
-    out.append(b, 10);
+    // The sequence takes at least four digits, more when it needs them.
+    quint64 escala = 10000;
+    while (quint64(sequencia) >= escala)
+        escala *= 10;
+    return ymd * escala + quint64(sequencia);
 }
 
 // A 1-based slice that may run past the end.
@@ -131,13 +155,92 @@ QByteArrayView pedaco(QByteArrayView v, qsizetype pos, qsizetype width)
     return v.sliced(b, std::min(width, v.size() - b));
 }
 
+QByteArray limpo(QByteArrayView v, const Tabela &t)
+{
+    QByteArray out(v.size(), Qt::Uninitialized);
+    Escritor e{out.data()};
+    e.poeLimpo(v, t);
+    return out;
+}
+
+// Room enough for a record after its prefix: card, date, time, type, ";",
+// and a checksum and a suffix of up to 20 digits each.
+qsizetype tamanhoResto(const UsoAceito &uso)
+{
+    return std::max<qsizetype>(20, uso.cartao.size()) + 8 + uso.hora.size() + uso.tipo.size() + 1 +
+           20 + 1 + 20;
+}
+
+char *escreveRegistro(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
+                      qint64 sequencia, const TextosData &data)
+{
+    Escritor e{destino};
+    e.poe(prefixo.inicio);
+    char *resto = e.p;
+    // The card zero-filled to 20 (completaZeros): blanks out, zeros in front.
+    qsizetype semBrancos = 0;
+    for (char c : uso.cartao)
+        semBrancos += c != ' ';
+    for (qsizetype i = semBrancos; i < 20; ++i)
+        e.poe('0');
+    for (char c : uso.cartao) {
+        if (c != ' ') {
+            const char r = kRegistro[static_cast<unsigned char>(c)];
+            e.poe(r ? r : c);
+        }
+    }
+    e.poe(QByteArrayView(data.ymd, 8));
+    const QByteArrayView h = uso.hora;
+    e.poe(pedaco(h, 1, 2));
+    e.poe(pedaco(h, 4, 2));
+    e.poe(pedaco(h, 7, 2));
+    e.poeLimpo(uso.tipo, kRegistro);
+    // somaControle of the record so far: it starts with "PAS" and its only
+    // ";" is the one that follows, since every value had ";" replaced, so
+    // neither the trim nor the stop at ";" changes the plain sum.
+    quint64 soma = prefixo.soma;
+    for (const char *q = resto; q < e.p; ++q)
+        soma += static_cast<unsigned char>(*q);
+    e.poe(';');
+    e.poeDecimal(soma);
+    e.poe('#');
+    e.poeHex(valorSufixo(data.ymdNumero, sequencia), 10);
+    return e.p;
+}
+
 } // namespace
+
+PrefixoRegistro preparaPrefixo(QByteArrayView cnpj, QByteArrayView cnpjFixo, QByteArrayView veiculo,
+                               QByteArrayView linhaDetro)
+{
+    PrefixoRegistro p;
+    p.inicio.resize(3 + cnpj.size() + cnpjFixo.size() + veiculo.size() + linhaDetro.size());
+    Escritor e{p.inicio.data()};
+    e.poe(QByteArrayView("PAS", 3));
+    e.poeLimpo(cnpj, kRegistro);
+    e.poeLimpo(cnpjFixo, kRegistro);
+    e.poeLimpo(veiculo, kRegistro);
+    e.poeLimpo(linhaDetro, kRegistro);
+    p.soma = somaControleValor(p.inicio);
+    // The vehicle code: what follows the first "J" of the vehicle field.
+    const qsizetype j = veiculo.indexOf('J');
+    const QByteArrayView codigo = j < 0 ? veiculo : veiculo.sliced(j + 1);
+    p.meio.resize(1 + linhaDetro.size() + 1 + codigo.size() + 1);
+    Escritor m{p.meio.data()};
+    m.poe('|');
+    m.poeLimpo(linhaDetro, kRegistro);
+    m.poe('|');
+    m.poeLimpo(codigo, kRegistro);
+    m.poe('|');
+    return p;
+}
 
 QByteArray sufixoRegistro(QDate dataViagem, qint64 sequencia)
 {
-    QByteArray out;
-    anexaHex(out, valorSufixo(dataViagem, sequencia), 10);
-    return out;
+    char buf[24];
+    Escritor e{buf};
+    e.poeHex(valorSufixo(textosData(dataViagem).ymdNumero, sequencia), 10);
+    return QByteArray(buf, e.p - buf);
 }
 
 QByteArray limpaCampo(QByteArrayView valor)
@@ -153,78 +256,59 @@ QByteArray limpaRegistro(QByteArrayView valor)
 void montaRegistroPassageiro(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
                              QByteArrayView cnpjFixo, qint64 sequencia)
 {
-    const qsizetype inicio = out.size();
-    out.append("PAS", 3);
-    anexaLimpo(out, cnpj, kRegistro);
-    anexaLimpo(out, cnpjFixo, kRegistro);
-    anexaLimpo(out, uso.veiculo, kRegistro);
-    anexaLimpo(out, uso.linhaDetro, kRegistro);
-    // completaZeros to 20: blanks out, zeros in front.
-    char cartao[32];
-    qsizetype n = 0;
-    for (char c : uso.cartao) {
-        if (c == ' ')
-            continue;
-        const char r = kRegistro[static_cast<unsigned char>(c)];
-        if (n < qsizetype(sizeof cartao))
-            cartao[n++] = r ? r : c;
-    }
-    for (qsizetype i = n; i < 20; ++i)
-        out.append('0');
-    out.append(cartao, n);
-    anexaYmd(out, uso.dataViagem);
-    const QByteArrayView h = uso.hora;
-    out.append(pedaco(h, 1, 2));
-    out.append(pedaco(h, 4, 2));
-    out.append(pedaco(h, 7, 2));
-    anexaLimpo(out, uso.tipo, kRegistro);
-    out.append(';');
-    // The checksum covers the record so far, trimmed of blanks at its ends.
-    QByteArrayView feito = QByteArrayView(out).sliced(inicio);
-    while (!feito.isEmpty() && static_cast<unsigned char>(feito.front()) <= 0x20)
-        feito = feito.sliced(1);
-    while (!feito.isEmpty() && static_cast<unsigned char>(feito.back()) <= 0x20)
-        feito.chop(1);
-    out.append(QByteArray::number(somaControleValor(feito)));
-    out.append('#');
-    anexaHex(out, valorSufixo(uso.dataViagem, sequencia), 10);
+    const PrefixoRegistro prefixo = preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro);
+    const qsizetype antes = out.size();
+    out.resize(antes + prefixo.inicio.size() + tamanhoResto(uso));
+    char *fim =
+        escreveRegistro(out.data() + antes, prefixo, uso, sequencia, textosData(uso.dataViagem));
+    out.resize(fim - out.constData());
+}
+
+void montaLinhaAceita(QByteArray &out, const PrefixoRegistro &prefixo, const UsoAceito &uso,
+                      qint64 sequencia)
+{
+    const TextosData &data = textosData(uso.dataViagem);
+    const qsizetype antes = out.size();
+    out.resize(antes + prefixo.inicio.size() + tamanhoResto(uso) + 2 + 10 + prefixo.meio.size() +
+               uso.cartao.size() + 3 + 1 + uso.aplicacao.size() + 3);
+    Escritor e{escreveRegistro(out.data() + antes, prefixo, uso, sequencia, data)};
+    e.poe(QByteArrayView("||", 2));
+    e.poe(QByteArrayView(data.dmy, 10));
+    e.poe(prefixo.meio);
+    // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
+    e.poeLimpo(pedaco(uso.cartao, 2, 2), kCampo);
+    e.poe('.');
+    e.poeLimpo(pedaco(uso.cartao, 4, 2), kCampo);
+    e.poe('.');
+    e.poeLimpo(pedaco(uso.cartao, 6, 8), kCampo);
+    e.poe('-');
+    e.poeLimpo(pedaco(uso.cartao, 14, 1), kCampo);
+    e.poe('|');
+    e.poeLimpo(uso.aplicacao, kCampo);
+    e.poe(QByteArrayView("|\r\n", 3));
+    out.resize(e.p - out.constData());
 }
 
 void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
                       QByteArrayView cnpjFixo, qint64 sequencia)
 {
-    montaRegistroPassageiro(out, uso, cnpj, cnpjFixo, sequencia);
-    out.append("||", 2);
-    anexaDmy(out, uso.dataViagem);
-    out.append('|');
-    anexaLimpo(out, uso.linhaDetro, kRegistro);
-    out.append('|');
-    // The vehicle code: what follows the first "J" of the vehicle field.
-    const qsizetype j = uso.veiculo.indexOf('J');
-    anexaLimpo(out, j < 0 ? uso.veiculo : uso.veiculo.sliced(j + 1), kRegistro);
-    out.append('|');
-    // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
-    anexaLimpo(out, pedaco(uso.cartao, 2, 2), kCampo);
-    out.append('.');
-    anexaLimpo(out, pedaco(uso.cartao, 4, 2), kCampo);
-    out.append('.');
-    anexaLimpo(out, pedaco(uso.cartao, 6, 8), kCampo);
-    out.append('-');
-    anexaLimpo(out, pedaco(uso.cartao, 14, 1), kCampo);
-    out.append('|');
-    anexaLimpo(out, uso.aplicacao, kCampo);
-    out.append("|\r\n", 3);
+    montaLinhaAceita(out, preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro), uso,
+                     sequencia);
 }
 
 void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
                          QByteArrayView motivo)
 {
-    anexaLimpo(out, arquivo, kCampo);
-    out.append('|');
-    out.append(QByteArray::number(linha));
-    out.append('|');
-    anexaLimpo(out, motivo, kCampo);
-    out.append("\r\n", 2);
+    const qsizetype antes = out.size();
+    out.resize(antes + arquivo.size() + 1 + 20 + 1 + motivo.size() + 2);
+    Escritor e{out.data() + antes};
+    e.poeLimpo(arquivo, kCampo);
+    e.poe('|');
+    e.poeDecimal(quint64(std::max<qint64>(linha, 0)));
+    e.poe('|');
+    e.poeLimpo(motivo, kCampo);
+    e.poe(QByteArrayView("\r\n", 2));
+    out.resize(e.p - out.constData());
 }
 
 QString nomeDiarioAceitos(QDate inicio, QDate fim)
@@ -312,9 +396,14 @@ bool DiariosGeracao::talvezEsvazie(Saida &s)
 
 bool DiariosGeracao::gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo)
 {
+    return gravaAceito(preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro), uso);
+}
+
+bool DiariosGeracao::gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso)
+{
     if (!m_aceitos.arquivo)
         return false;
-    montaLinhaAceita(m_aceitos.buffer, uso, cnpj, cnpjFixo, m_sequencia);
+    montaLinhaAceita(m_aceitos.buffer, prefixo, uso, m_sequencia);
     ++m_sequencia;
     return talvezEsvazie(m_aceitos);
 }

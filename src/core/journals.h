@@ -41,12 +41,27 @@ struct UsoAceito {
     QByteArrayView veiculo;    // the 10-character vehicle field
 };
 
+// What the records of one trip share, prepared once per trip: the record's
+// start ("PAS", CNPJ, fixed CNPJ, vehicle field, DETRO line code) with its
+// byte sum, and the accepted line's "|line|vehicle code|".
+struct PrefixoRegistro {
+    QByteArray inicio;
+    quint64 soma = 0;
+    QByteArray meio;
+};
+PrefixoRegistro preparaPrefixo(QByteArrayView cnpj, QByteArrayView cnpjFixo, QByteArrayView veiculo,
+                               QByteArrayView linhaDetro);
+
 // Appends the PassengerRecord (no line ending).
 void montaRegistroPassageiro(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
                              QByteArrayView cnpjFixo, qint64 sequencia);
 // Appends the whole accepted-journal line, CR LF included.
 void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
                       QByteArrayView cnpjFixo, qint64 sequencia);
+// The same with the trip's prepared prefix (uso.veiculo and uso.linhaDetro
+// are not read).
+void montaLinhaAceita(QByteArray &out, const PrefixoRegistro &prefixo, const UsoAceito &uso,
+                      qint64 sequencia);
 // Appends a rejected-journal line, CR LF included.
 void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
                          QByteArrayView motivo);
@@ -79,6 +94,7 @@ public:
     // Builds the record with the current sequence, appends the line and
     // moves the sequence on.
     bool gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo);
+    bool gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso);
     bool gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteArrayView motivo);
 
     // Writes what is pending and puts both journals in place.

@@ -76,6 +76,21 @@ QByteArrayView campo(QByteArrayView r, qsizetype pos, qsizetype width)
     return r.sliced(b, std::min(width, r.size() - b));
 }
 
+// Short fixed comparisons, inline: they run several times per record.
+template <qsizetype N> bool igual(QByteArrayView v, const char (&lit)[N])
+{
+    if (v.size() != N - 1)
+        return false;
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (v[i] != lit[i])
+            return false;
+    return true;
+}
+template <qsizetype N> bool comeca(QByteArrayView v, const char (&lit)[N])
+{
+    return v.size() >= N - 1 && igual(v.first(N - 1), lit);
+}
+
 } // namespace
 
 QByteArray segundosParaHora(QByteArrayView campo, bool *ok)
@@ -238,15 +253,15 @@ TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSin
 {
     ++m_numeroLinha;
     const QByteArrayView r = linha.prefixo;
-    if (m_numeroLinha == 1 && !r.startsWith("100"))
+    if (m_numeroLinha == 1 && !comeca(r, "100"))
         return Passo::FimArquivo;
     if ((m_numeroLinha & 0xFFFF) == 0 && m_parada && *m_parada)
         return Passo::Parar;
-    if (r.startsWith("001")) {
+    if (comeca(r, "001")) {
         sink.viagem({campo(r, 10, 10), campo(r, 79, 5)});
         return Passo::Segue;
     }
-    if (r.startsWith("002"))
+    if (comeca(r, "002"))
         return trataUso(r, linha.tamanho, sink);
     return Passo::Segue;
 }
