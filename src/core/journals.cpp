@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 #include <array>
 #include <cstring>
 #include <limits>
@@ -386,6 +390,13 @@ bool DiariosGeracao::esvazia(Saida &s)
         return false;
     }
     s.buffer.resize(0);
+#ifdef Q_OS_LINUX
+    // Start writing the block to disk now, without waiting for it: the
+    // commit's sync then finds little left to do instead of the whole
+    // journal.
+    if (s.arquivo->flush())
+        ::sync_file_range(s.arquivo->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     return true;
 }
 
