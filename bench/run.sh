@@ -35,26 +35,40 @@ bytes=$(cd "$arvore/origem" && xargs -0 cat <"$lista" | wc -c)
 echo "árvore: $arquivos arquivos, $usos usos de cartão, $((bytes / 1048576)) MiB; período $inicio a $fim"
 
 agora() { date +%s.%N; }
+mediana() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 razoes=()
+razoesSync=()
 picos=()
 for i in $(seq 1 "$rodadas"); do
+  # Every output starts absent, so that no run pays for freeing another's.
+  rm -f "$out/cat.out" "$arvore"/saida/*.CRV
+  sync
   t0=$(agora)
   (cd "$arvore/origem" && xargs -0 cat <"$lista" >"$out/cat.out")
   t1=$(agora)
-  /usr/bin/time -v -o "$out/time.txt" "$cli" gerar --sistema "$arvore/sistema" \
-    --origem "$arvore/origem" --inicio "$inicio" --fim "$fim" --reprocessar >/dev/null
+  # The journals reach the disk before gerar ends (a safe replace); the
+  # same for cat's output gives the second reference.
+  sync -d "$out/cat.out"
   t2=$(agora)
+  sync
+  t3=$(agora)
+  /usr/bin/time -v -o "$out/time.txt" "$cli" gerar --sistema "$arvore/sistema" \
+    --origem "$arvore/origem" --inicio "$inicio" --fim "$fim" >/dev/null
+  t4=$(agora)
   tcat=$(echo "$t1 - $t0" | bc -l)
-  tcli=$(echo "$t2 - $t1" | bc -l)
+  tcatsync=$(echo "$t2 - $t0" | bc -l)
+  tcli=$(echo "$t4 - $t3" | bc -l)
   razao=$(echo "$tcli / $tcat" | bc -l)
+  razaoSync=$(echo "$tcli / $tcatsync" | bc -l)
   pico=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$out/time.txt")
   razoes+=("$razao")
+  razoesSync+=("$razaoSync")
   picos+=("$pico")
-  printf 'rodada %d: cat %.3f s, gerar %.3f s, razão %.2f, pico %d KiB\n' \
-    "$i" "$tcat" "$tcli" "$razao" "$pico"
+  printf 'rodada %d: cat %.3f s (com sync %.3f s), gerar %.3f s, razão %.2f (%.2f), pico %d KiB\n' \
+    "$i" "$tcat" "$tcatsync" "$tcli" "$razao" "$razaoSync" "$pico"
 done
 rm -f "$out/cat.out"
-mediana=$(printf '%s\n' "${razoes[@]}" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}')
 pico=$(printf '%s\n' "${picos[@]}" | sort -n | tail -1)
-printf 'mediana da razão gerar/cat: %.2f\n' "$mediana"
+printf 'mediana da razão gerar/cat: %.2f\n' "$(printf '%s\n' "${razoes[@]}" | mediana)"
+printf 'mediana da razão gerar/(cat + sync da saída): %.2f\n' "$(printf '%s\n' "${razoesSync[@]}" | mediana)"
 printf 'pico de memória residente do tarvo-cli: %d KiB (%.1f MiB)\n' "$pico" "$(echo "$pico / 1024" | bc -l)"

@@ -199,7 +199,7 @@ public:
 
     bool cardUse(const CardUse &uso) override
     {
-        if (!m_tipo || uso.aplicacao != QByteArrayView(m_ultimaAplicacao)) {
+        if (!m_tipo || !mesmoCodigo(uso.aplicacao)) {
             m_ultimaAplicacao.assign(uso.aplicacao.begin(), uso.aplicacao.end());
             m_tipo = &m_run.m_listas.tipoAplicacaoRef(uso.aplicacao);
         }
@@ -242,6 +242,17 @@ public:
     }
 
     bool falhou() const { return m_falhou; }
+
+private:
+    bool mesmoCodigo(QByteArrayView codigo) const
+    {
+        if (codigo.size() != qsizetype(m_ultimaAplicacao.size()))
+            return false;
+        for (qsizetype i = 0; i < codigo.size(); ++i)
+            if (codigo[i] != m_ultimaAplicacao[size_t(i)])
+                return false;
+        return true;
+    }
 
 private:
     bool rejeita(const CardUse &uso, QByteArrayView motivo)
