@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target of the ticketing reader and record builders
+# with clang and runs it for a bounded time.
+#
+#   bench/fuzz.sh [seconds, default 600] [jobs, default 1]
+#
+# The build goes to build/fuzz (TARVO_FUZZ_BUILD to change it); the corpus
+# grows in fuzz/corpus-run (ignored by git), seeded from the fixture tree.
+# Findings (crash-*, leak-*, timeout-*) land in bench/out/fuzz.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+segundos=${1:-600}
+jobs=${2:-1}
+build=${TARVO_FUZZ_BUILD:-$root/build/fuzz}
+corpus=$root/fuzz/corpus-run
+achados=$root/bench/out/fuzz
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARVO_FUZZ=ON -DTARVO_GUI=OFF -DTARVO_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target fuzz_leitor >/dev/null
+
+mkdir -p "$corpus" "$achados"
+if [ -z "$(ls -A "$corpus")" ]; then
+  i=0
+  while IFS= read -r -d '' f; do
+    # The first byte chooses the piece size of the second reading.
+    { printf '\x07'; cat "$f"; } >"$corpus/semente-$i"
+    i=$((i + 1))
+  done < <(find "$root/tests/fixtures" -type f -iname 'tg*.txt' -print0)
+fi
+
+cd "$achados"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+"$build/bin/fuzz_leitor" -max_total_time="$segundos" -max_len=65536 -timeout=10 \
+  -rss_limit_mb=2048 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 "$corpus"
