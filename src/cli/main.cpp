@@ -157,6 +157,7 @@ int gerar(const QStringList &args)
     case FimGeracao::FalhaDiario:
     case FimGeracao::FalhaLeitura:
     case FimGeracao::Interrompida:
+    case FimGeracao::Recusada:
         return kErroUso;
     }
     return kErroUso;

@@ -337,6 +337,19 @@ void GenerationRun::atualizaResumo(bool comTotal)
 
 ResultadoGeracao GenerationRun::executa()
 {
+    // The progress callback lets a window process its events: a second
+    // click must not start a run inside the running one.
+    if (m_emAndamento) {
+        ResultadoGeracao recusada;
+        recusada.fim = FimGeracao::Recusada;
+        recusada.resumo = m_resumo;
+        return recusada;
+    }
+    m_emAndamento = true;
+    struct Fim {
+        bool &flag;
+        ~Fim() { flag = false; }
+    } fimDoRun{m_emAndamento};
     m_parada = false;
     m_listas.carregaRegistros(m_state, &m_prompt);
     m_resumo.reset(kLinhasResumo + 1);

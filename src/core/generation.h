@@ -79,6 +79,7 @@ enum class FimGeracao {
     FalhaDiario,  // a journal could not be created or written: earlier journals untouched
     FalhaLeitura, // the system failed in the middle of a ticketing file
     Interrompida, // stopped on request: earlier journals untouched
+    Recusada,     // executa called again while this run is going: nothing done
 };
 
 struct ResultadoGeracao {
@@ -121,6 +122,7 @@ public:
     // occur; the success message is left to the front, which shows it after
     // the summary.
     ResultadoGeracao executa();
+    bool emAndamento() const { return m_emAndamento; }
 
     // The summary as it stands (updated after each file), and the files
     // found by the last scan.
@@ -145,6 +147,7 @@ private:
     QString m_pasta;
     Progresso m_progresso;
     bool m_parada = false;
+    bool m_emAndamento = false;
 
     ListasConsulta m_listas;
     QStringList m_dirs;

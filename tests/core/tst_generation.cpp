@@ -151,6 +151,8 @@ private slots:
     void paradaPedidaNoProgresso();
     void semCadastros();
     void periodoInvertido();
+    void limitesDoPeriodo_data();
+    void limitesDoPeriodo();
     void resumoCresceAlemDeOnzeLinhas();
     void entradaRuimNaoQuebraOsDiarios();
 };
@@ -166,6 +168,8 @@ void TestGeneration::tipoAplicacao_data()
     QTest::newRow("leading blanks") << base << QByteArray(" 100") << QByteArray("1");
     QTest::newRow("trailing blank: no number") << base << QByteArray("100 ") << QByteArray("_");
     QTest::newRow("no type stored") << base << QByteArray("0300") << QByteArray("");
+    QTest::newRow("type digit with a blank is no type")
+        << QByteArray("500|X|2 \r\n") << QByteArray("0500") << QByteArray("");
     QTest::newRow("not registered") << base << QByteArray("0777") << QByteArray("_");
     QTest::newRow("short code") << base << QByteArray("2") << QByteArray("_");
     QTest::newRow("empty code") << base << QByteArray("") << QByteArray("_");
@@ -376,11 +380,16 @@ void TestGeneration::paradaPedidaNoProgresso()
     run.setPeriodo(kInicio, kFim);
     run.setPastaOrigem(amb.origem);
     run.setProgresso([&](int i, int, const QString &) {
+        QVERIFY(run.emAndamento());
+        // A window's second click while the run goes is refused.
+        if (i == 1)
+            QCOMPARE(run.executa().fim, FimGeracao::Recusada);
         if (i == 2)
             run.pedeParada();
     });
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::Interrompida);
+    QVERIFY(!run.emAndamento());
     QCOMPARE(le(amb.aceitos()), QByteArray("antigo\r\n"));
     QCOMPARE(le(amb.rejeitados()), QByteArray("<missing>"));
     // The summary shows what was counted before the stop, without TOTAL.
@@ -418,6 +427,43 @@ void TestGeneration::periodoInvertido()
     QCOMPARE(le(amb.aceitos(kFim, kInicio)), QByteArray());
     QCOMPARE(le(amb.rejeitados(kFim, kInicio)), QByteArray());
     QVERIFY(linhasResumo(res.resumo).isEmpty());
+}
+
+void TestGeneration::limitesDoPeriodo_data()
+{
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QDate>("fim");
+    QTest::addColumn<int>("aceitos");
+    QTest::addColumn<int>("lidos");
+    QTest::newRow("both collection dates as bounds")
+        << QDate(2024, 1, 31) << QDate(2024, 2, 1) << 8 << 5;
+    QTest::newRow("first day only") << QDate(2024, 1, 31) << QDate(2024, 1, 31) << 6 << 4;
+    QTest::newRow("second day only") << QDate(2024, 2, 1) << QDate(2024, 2, 1) << 2 << 1;
+    QTest::newRow("the day before") << QDate(2024, 1, 30) << QDate(2024, 1, 30) << 0 << 0;
+}
+
+// Both bounds are inside the period; the dates are the folders' ones.
+void TestGeneration::limitesDoPeriodo()
+{
+    QFETCH(QDate, inicio);
+    QFETCH(QDate, fim);
+    QFETCH(int, aceitos);
+    QFETCH(int, lidos);
+    Ambiente amb;
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(inicio, fim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    QCOMPARE(res.arquivosLidos, lidos);
+    QCOMPARE(int(fileio::splitLines(le(amb.aceitos(inicio, fim))).size()), aceitos);
+    // The sequence starts at 1 in every run, whatever was left out.
+    if (aceitos > 0)
+        QVERIFY(fileio::splitLines(le(amb.aceitos(inicio, fim)))
+                    .first()
+                    .contains(sufixoRegistro(
+                        inicio == QDate(2024, 2, 1) ? inicio : QDate(2024, 1, 31), 1)));
 }
 
 void TestGeneration::resumoCresceAlemDeOnzeLinhas()
