@@ -32,5 +32,10 @@ fi
 cd "$achados"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+paralelo=()
+if [ "$jobs" -gt 1 ]; then
+  # Each job logs to fuzz-N.log here.
+  paralelo=(-jobs="$jobs" -workers="$jobs")
+fi
 "$build/bin/fuzz_leitor" -max_total_time="$segundos" -max_len=65536 -timeout=10 \
-  -rss_limit_mb=2048 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 "$corpus"
+  -rss_limit_mb=2048 -print_final_stats=1 "${paralelo[@]}" "$corpus"
