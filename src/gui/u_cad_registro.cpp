@@ -288,7 +288,7 @@ bool TT_cad_registro::validaCampos()
 
 void TT_cad_registro::incluirClick()
 {
-    if (!incluir->isEnabled())
+    if (!saiDoCampo(incluir))
         return;
     if (m_descricao.regra->testaCodigos()) {
         if (!validaCampos())
@@ -308,7 +308,7 @@ void TT_cad_registro::incluirClick()
 
 void TT_cad_registro::alterarClick()
 {
-    if (!alterar->isEnabled())
+    if (!saiDoCampo(alterar))
         return;
     if (m_descricao.regra->testaCodigos() && !validaCampos())
         return;
@@ -323,7 +323,7 @@ void TT_cad_registro::alterarClick()
 
 void TT_cad_registro::excluirClick()
 {
-    if (!excluir->isEnabled())
+    if (!saiDoCampo(excluir))
         return;
     if (!confirmaOperacao(prompt(), QLatin1Char('E')))
         return;
@@ -334,6 +334,18 @@ void TT_cad_registro::excluirClick()
     }
     m_modelo->refresh();
     finaliza(antes);
+}
+
+bool TT_cad_registro::saiDoCampo(QPushButton *botao)
+{
+    // A shortcut (Alt+I) presses the button without moving the focus. The
+    // field being typed must run its exit first, as it does when the button
+    // is clicked: a code is zero-filled, and a code typed into cod is looked
+    // up, which may disable the button.
+    QWidget *foco = focusWidget();
+    if (foco && foco != botao && botao->isEnabled())
+        botao->setFocus(Qt::ShortcutFocusReason);
+    return botao->isEnabled();
 }
 
 void TT_cad_registro::registroPerdido()

@@ -84,6 +84,7 @@ private:
     // table back as it was before the change, so the grid shows the file.
     void finaliza(const GridTable &antes);
     void registroPerdido();
+    bool saiDoCampo(QPushButton *botao);
 
     DescricaoCadastro m_descricao;
     GridTable m_tabela;

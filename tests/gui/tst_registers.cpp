@@ -122,6 +122,7 @@ private slots:
     void camposRecusamOQueOArquivoNaoGuarda_data();
     void camposRecusamOQueOArquivoNaoGuarda();
     void veiculoDetroComRJ();
+    void atalhoFazOCampoSair();
 };
 
 void TstRegisters::abreDoMenu_data()
@@ -589,6 +590,39 @@ void TstRegisters::veiculoDetroComRJ()
     c.f.prompt.queueAnswers({true});
     c.clica("incluir");
     QCOMPARE(c.arquivo(), QByteArray("V9|KXA1234|0000000009|B12\r\n"));
+}
+
+void TstRegisters::atalhoFazOCampoSair()
+{
+    // Alt+I presses incluir while the focus is still in the field being
+    // typed: that field's exit runs first, as for a click.
+    Cadastro c(kLinhas, kTresLinhas);
+    c.procura("400");
+    c.digita("pro", "4");
+    c.digita("det", "4"); // still in det, not yet filled
+    c.f.prompt.queueAnswers({true});
+    // The button shows itself pressed for a moment and then clicks.
+    QTest::keyClick(c.edit("det"), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(!c.botao("incluir")->isDown());
+    QCOMPARE(c.f.prompt.texts(), QStringList{"Você Confirma a Inclusão ?"});
+    QVERIFY(c.arquivo().endsWith("400||00004|000000004\r\n"));
+
+    // A code typed over a new one and not yet looked up: the lookup finds
+    // the stored record, so nothing is included a second time.
+    c.procura("500");
+    QCOMPARE(c.estado(), QString("I--"));
+    focusTo(c.edit("cod"));
+    c.edit("cod")->selectAll();
+    QTest::keyClicks(c.edit("cod"), "100");
+    c.f.prompt.clear();
+    c.f.prompt.queueAnswers({true});
+    QTest::keyClick(c.edit("cod"), Qt::Key_I, Qt::AltModifier);
+    QVERIFY(c.botao("incluir")->isDown());
+    QTRY_VERIFY(!c.botao("incluir")->isDown());
+    QVERIFY(c.f.prompt.shown.isEmpty());
+    QCOMPARE(c.estado(), QString("-AE"));
+    QCOMPARE(c.edit("des")->text(), QString("PRIMEIRA"));
+    QCOMPARE(c.arquivo().count("100|"), 1);
 }
 
 QTEST_MAIN(TstRegisters)
