@@ -2,6 +2,16 @@
 
 #include <QFocusEvent>
 
+namespace
+{
+// The field whose exit is being processed. A refused date shows a message
+// box, and the window's activation coming back afterwards hands the focus
+// for a moment to the control that was about to receive it; that control
+// is not entered, so that it does not run an exit of its own when the
+// refused field takes the focus back.
+const TCampoEdit *s_saindo = nullptr;
+} // namespace
+
 bool mudancaDeControle(const QFocusEvent *event)
 {
     return event->reason() != Qt::PopupFocusReason &&
@@ -25,7 +35,7 @@ void TCampoEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // Coming back from a message box or a popup is not a new entry; the
     // first focus of a field counts whatever brought it.
-    if (m_dentro)
+    if (m_dentro || (s_saindo && s_saindo != this))
         return;
     m_dentro = true;
     setNegrito(true);
@@ -42,6 +52,10 @@ void TCampoEdit::focusOutEvent(QFocusEvent *event)
         return;
     m_dentro = false;
     setNegrito(false);
-    if (processaSaida())
+    const TCampoEdit *anterior = s_saindo;
+    s_saindo = this;
+    const bool segue = processaSaida();
+    s_saindo = anterior;
+    if (segue)
         emit saiu();
 }

@@ -52,6 +52,7 @@ private slots:
     void dataSaida_data();
     void dataSaida();
     void dataRecusada();
+    void recusaComJanelaDeMensagem();
     void dataVaziaMostraPosicoes();
     void negritoESelecao_data();
     void negritoESelecao();
@@ -127,6 +128,55 @@ void TstFields::dataRecusada()
         QCOMPARE(saidas.count(), 1);
         QCOMPARE(j.prompt.texts().size(), 1);
     }
+}
+
+// A message box takes the activation away from the window and gives it
+// back when it closes, as the desktop's message boxes do.
+struct PromptModal : ScriptedPrompt {
+    QWidget *janela = nullptr;
+    void information(const QString &text) override
+    {
+        ScriptedPrompt::information(text);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(janela);
+        QApplication::processEvents();
+    }
+};
+
+void TstFields::recusaComJanelaDeMensagem()
+{
+    // Two date fields in a row: the second must not run an exit of its own
+    // while the first refuses its date and takes the focus back.
+    PromptModal prompt;
+    QWidget w;
+    prompt.janela = &w;
+    auto *l = new QVBoxLayout(&w);
+    auto *dat1 = new TDataEdit(prompt, &w);
+    auto *dat2 = new TDataEdit(prompt, &w);
+    dat1->setTag(1);
+    dat2->setTag(0);
+    l->addWidget(dat1);
+    l->addWidget(dat2);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy saidas1(dat1, &TCampoEdit::saiu);
+    QSignalSpy saidas2(dat2, &TCampoEdit::saiu);
+    focusTo(dat1);
+    QTest::keyClicks(dat1, "31042024");
+    focusTo(dat2);
+    QCOMPARE(prompt.texts(), QStringList{"Data informada, incoerente..."});
+    QVERIFY(dat1->hasFocus());
+    QVERIFY(dat1->font().bold());
+    QCOMPARE(saidas1.count(), 0);
+    QCOMPARE(saidas2.count(), 0);
+    QCOMPARE(dat2->texto(), QString("  /  /    ")); // not filled with today
+    QVERIFY(!dat2->font().bold());
+    // dat1 was entered again and leaves normally now.
+    focusTo(dat2);
+    QCOMPARE(saidas1.count(), 1);
+    QVERIFY(dat2->font().bold());
 }
 
 void TstFields::dataVaziaMostraPosicoes()
