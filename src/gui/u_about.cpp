@@ -1,9 +1,11 @@
 #include "u_about.h"
 
+#include "MolduraFixa.h"
 #include "MyLabel3D.h"
 #include "artwork.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 namespace
 {
@@ -88,4 +90,10 @@ Qt::WindowFlags TT_about::subWindowFlags() const
 {
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+}
+
+void TT_about::showEvent(QShowEvent *event)
+{
+    ChildForm::showEvent(event);
+    fixaMoldura(this);
 }

@@ -12,6 +12,9 @@ public:
     TT_about(AppState &state, Prompt &prompt, QWidget *parent = nullptr);
     Qt::WindowFlags subWindowFlags() const override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TMyLabel3D *MyLabel3D1;
     TMyLabel3D *MyLabel3D2;

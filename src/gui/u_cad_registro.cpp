@@ -2,6 +2,7 @@
 
 #include "CampoEdit.h"
 #include "CharEdit.h"
+#include "MolduraFixa.h"
 #include "ValidadorCampo.h"
 #include "enterfilter.h"
 #include "gridmodel.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -369,4 +371,10 @@ void TT_cad_registro::finaliza(const GridTable &antes)
     cod->clear();
     cod->setFocus(Qt::OtherFocusReason);
     recarrega();
+}
+
+void TT_cad_registro::showEvent(QShowEvent *event)
+{
+    ChildForm::showEvent(event);
+    fixaMoldura(this);
 }

@@ -71,6 +71,7 @@ public slots:
     void excluirClick();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:

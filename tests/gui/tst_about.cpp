@@ -31,6 +31,9 @@ void TstAbout::abreUmaVez()
     QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(sub->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    const QSize moldura = sub->size();
+    sub->resize(moldura + QSize(40, 40));
+    QCOMPARE(sub->size(), moldura);
 
     // Open again: the same box, brought to the front.
     f.menu->acao("L1")->trigger();

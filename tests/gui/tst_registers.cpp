@@ -161,6 +161,17 @@ void TstRegisters::abreDoMenu()
     QCOMPARE(c.consulta()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(c.estado(), QString("---"));
     QVERIFY(c.edit("cod")->hasFocus());
+    // A fixed border: the frame keeps its size, and minimising still works.
+    auto *sub = qobject_cast<QMdiSubWindow *>(c.w->parentWidget());
+    const QSize moldura = sub->size();
+    sub->resize(moldura + QSize(50, 50));
+    QCOMPARE(sub->size(), moldura);
+    QVERIFY(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    sub->showMinimized();
+    QVERIFY(sub->height() < moldura.height());
+    sub->showNormal();
+    QCOMPARE(sub->size(), moldura);
     // A second command shows the same window.
     c.f.menu->acao(QLatin1String(c.janela.acao))->trigger();
     QCOMPARE(c.f.menu->mdiArea()->subWindowList().size(), 1);
