@@ -130,7 +130,8 @@ void TstLabel3D::estilos()
     l.setEnabled(ativo);
     const QColor corTexto =
         ativo ? kTexto : l.palette().color(QPalette::Disabled, QPalette::WindowText);
-    QVERIFY(corTexto != kTexto && corTexto != kCinza || ativo);
+    // The grey text of a disabled caption must be told apart from the copies.
+    QVERIFY(ativo || (corTexto != kTexto && corTexto != kCinza));
     const QImage img = desenha(l);
     const QImage quer = esperado(base, copias, corTexto);
     if (img != quer) {
