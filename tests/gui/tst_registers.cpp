@@ -132,15 +132,19 @@ void TstRegisters::abreDoMenu_data()
     QTest::addColumn<QSize>("tamanho");
     QTest::addColumn<QList<int>>("larguras");
     QTest::addColumn<QStringList>("cabecalhos");
+    QTest::addColumn<QList<bool>>("centradas");
     QTest::newRow("lines") << "linhas"
                            << "Linhas" << QSize(564, 511) << QList<int>{50, 332, 80, 79}
-                           << QStringList{"CÓDIGO", "DESCRIÇÃO", "PRODATA", "DETRO"};
+                           << QStringList{"CÓDIGO", "DESCRIÇÃO", "PRODATA", "DETRO"}
+                           << QList<bool>{true, false, true, true};
     QTest::newRow("vehicles") << "veiculos"
                               << "Veículos" << QSize(565, 511) << QList<int>{50, 332, 80, 80}
-                              << QStringList{"CÓDIGO", "PLACA", "PRODATA", "DETRO"};
+                              << QStringList{"CÓDIGO", "PLACA", "PRODATA", "DETRO"}
+                              << QList<bool>{true, true, true, true};
     QTest::newRow("applications") << "aplicacoes"
                                   << "Aplicações" << QSize(503, 585) << QList<int>{50, 301, 129}
-                                  << QStringList{"CÓDIGO", "DESCRIÇÃO", "GRATUIDADE"};
+                                  << QStringList{"CÓDIGO", "DESCRIÇÃO", "GRATUIDADE"}
+                                  << QList<bool>{true, false, false};
 }
 
 void TstRegisters::abreDoMenu()
@@ -150,14 +154,19 @@ void TstRegisters::abreDoMenu()
     QFETCH(QSize, tamanho);
     QFETCH(QList<int>, larguras);
     QFETCH(QStringList, cabecalhos);
+    QFETCH(QList<bool>, centradas);
     Cadastro c(janelaPorNome(nome));
     QVERIFY(c.w);
     QCOMPARE(c.w->windowTitle(), titulo);
     QCOMPARE(c.w->size(), tamanho);
     QCOMPARE(c.w->tabela().rowCount(), 25);
     QCOMPARE(c.w->tabela().captions(), cabecalhos);
-    for (int i = 0; i < larguras.size(); ++i)
+    for (int i = 0; i < larguras.size(); ++i) {
         QCOMPARE(c.consulta()->columnWidth(i), larguras[i]);
+        const auto alinhamento =
+            c.consulta()->model()->index(0, i).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        QCOMPARE(bool(alinhamento & Qt::AlignHCenter), centradas[i]);
+    }
     QCOMPARE(c.consulta()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(c.estado(), QString("---"));
     QVERIFY(c.edit("cod")->hasFocus());
