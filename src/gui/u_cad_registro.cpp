@@ -175,7 +175,7 @@ void TT_cad_registro::recarrega()
     if (m_carregando)
         return;
     m_carregando = true;
-    carregaTabela(m_tabela, m_descricao.regra->arquivo, state(), &prompt());
+    m_carga = carregaTabela(m_tabela, m_descricao.regra->arquivo, state(), &prompt());
     m_carregando = false;
     m_modelo->refresh();
 }
@@ -290,7 +290,7 @@ bool TT_cad_registro::validaCampos()
 
 void TT_cad_registro::incluirClick()
 {
-    if (!saiDoCampo(incluir))
+    if (!saiDoCampo(incluir) || !tabelaLida())
         return;
     if (m_descricao.regra->testaCodigos()) {
         if (!validaCampos())
@@ -310,7 +310,7 @@ void TT_cad_registro::incluirClick()
 
 void TT_cad_registro::alterarClick()
 {
-    if (!saiDoCampo(alterar))
+    if (!saiDoCampo(alterar) || !tabelaLida())
         return;
     if (m_descricao.regra->testaCodigos() && !validaCampos())
         return;
@@ -325,7 +325,7 @@ void TT_cad_registro::alterarClick()
 
 void TT_cad_registro::excluirClick()
 {
-    if (!saiDoCampo(excluir))
+    if (!saiDoCampo(excluir) || !tabelaLida())
         return;
     if (!confirmaOperacao(prompt(), QLatin1Char('E')))
         return;
@@ -336,6 +336,17 @@ void TT_cad_registro::excluirClick()
     }
     m_modelo->refresh();
     finaliza(antes);
+}
+
+bool TT_cad_registro::tabelaLida()
+{
+    // After a file that could not be read the grid is blank: saving it would
+    // replace every record on disk with the one being stored. The file is
+    // read again first, and nothing is stored while it stays unreadable
+    // (the load has just said why).
+    if (m_carga == LoadStatus::ReadError)
+        recarrega();
+    return m_carga != LoadStatus::ReadError;
 }
 
 bool TT_cad_registro::saiDoCampo(QPushButton *botao)

@@ -86,6 +86,7 @@ private:
     void finaliza(const GridTable &antes);
     void registroPerdido();
     bool saiDoCampo(QPushButton *botao);
+    bool tabelaLida();
 
     DescricaoCadastro m_descricao;
     GridTable m_tabela;
@@ -102,5 +103,6 @@ private:
     // it, since a header sort or a reload may have moved it.
     QString m_codigoSelecionado;
     bool m_carregando = false;
+    LoadStatus m_carga = LoadStatus::Missing;
     bool m_primeiraAtivacao = true;
 };

@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +126,7 @@ private slots:
     void camposRecusamOQueOArquivoNaoGuarda();
     void veiculoDetroComRJ();
     void atalhoFazOCampoSair();
+    void arquivoIlegivelNaoESobrescrito();
 };
 
 void TstRegisters::abreDoMenu_data()
@@ -643,6 +647,50 @@ void TstRegisters::atalhoFazOCampoSair()
     QCOMPARE(c.estado(), QString("-AE"));
     QCOMPARE(c.edit("des")->text(), QString("PRIMEIRA"));
     QCOMPARE(c.arquivo().count("100|"), 1);
+}
+
+void TstRegisters::arquivoIlegivelNaoESobrescrito()
+{
+    // The register file cannot be read (here: it leads to a folder). A
+    // save would replace it with the blank grid and the new record, so
+    // nothing is stored until it can be read again.
+    GuiFixture f;
+    QDir(f.dir.path()).mkdir("pasta");
+    QVERIFY(QFile::link(f.dir.filePath("pasta"), f.path(kLinhas.arquivo)));
+    f.showMenu();
+    f.menu->acao("L1")->trigger();
+    auto *w = qobject_cast<TT_cad_registro *>(f.menu->janela("TT_cad_linhas"));
+    QCOMPARE(f.prompt.shown.size(), 1);
+    QCOMPARE(f.prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
+
+    auto *cod = w->findChild<QLineEdit *>("cod");
+    auto *pro = w->findChild<QLineEdit *>("pro");
+    auto *det = w->findChild<QLineEdit *>("det");
+    auto *incluir = w->findChild<QPushButton *>("incluir");
+    focusTo(cod);
+    QTest::keyClicks(cod, "400");
+    focusTo(pro);
+    QTest::keyClicks(pro, "4");
+    focusTo(det);
+    QTest::keyClicks(det, "4");
+    focusTo(incluir);
+    f.prompt.queueAnswers({true});
+    incluir->click();
+    QCOMPARE(f.prompt.shown.size(), 2); // read again and reported, no question
+    QCOMPARE(f.prompt.shown[1].kind, ScriptedPrompt::Kind::IoError);
+    QVERIFY(QFileInfo(f.path(kLinhas.arquivo)).isSymLink());
+    QCOMPARE(cod->text(), QString("400"));
+
+    // Readable again: the records are back and the include adds to them.
+    QFile::remove(f.path(kLinhas.arquivo));
+    f.write(kLinhas.arquivo, kTresLinhas);
+    focusTo(incluir);
+    incluir->click();
+    QCOMPARE(f.prompt.lastText(), QString("Você Confirma a Inclusão ?"));
+    QCOMPARE(f.read(kLinhas.arquivo), QByteArray("100|PRIMEIRA|00003|000000007\r\n"
+                                                 "200|SEGUNDA|00002|000000008\r\n"
+                                                 "300|TERCEIRA|00001|000000009\r\n"
+                                                 "400||00004|000000004\r\n"));
 }
 
 QTEST_MAIN(TstRegisters)
