@@ -1,14 +1,17 @@
 #include "appstate.h"
+#include "artwork.h"
 #include "messageboxprompt.h"
 #include "u_MenuPrinc.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo Lite"));
+    QApplication::setWindowIcon(QIcon(desenhaOnibus(QSize(64, 40), QColor(30, 90, 160))));
 
     AppState state(AppState::pastaDoPrograma());
     MessageBoxPrompt prompt;

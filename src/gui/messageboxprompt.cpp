@@ -11,7 +11,7 @@ const QString kTitulo = QStringLiteral("Tarvo Lite");
 void MessageBoxPrompt::information(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, kTitulo, text, QMessageBox::Ok, m_parent);
-    box.exec();
+    mostra(box, m_parent);
 }
 
 bool MessageBoxPrompt::question(const QString &text)
@@ -20,13 +20,13 @@ bool MessageBoxPrompt::question(const QString &text)
                     m_parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return mostra(box, m_parent) == QMessageBox::Ok;
 }
 
 void MessageBoxPrompt::ioError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, kTitulo, text, QMessageBox::Ok, m_parent);
-    box.exec();
+    mostra(box, m_parent);
 }
 
 void MessageBoxPrompt::beep()
