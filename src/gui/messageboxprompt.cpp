@@ -6,7 +6,18 @@
 namespace
 {
 const QString kTitulo = QStringLiteral("Tarvo Lite");
+
+// Shows the box and hands the activation back to the main window: without a
+// window manager nothing else does, and Enter and the fields' exit work
+// only in an active window.
+int mostra(QMessageBox &box, QWidget *parent)
+{
+    const int r = box.exec();
+    if (parent)
+        parent->window()->activateWindow();
+    return r;
 }
+} // namespace
 
 void MessageBoxPrompt::information(const QString &text)
 {
