@@ -219,6 +219,7 @@ public:
 
         const int row = m_run.linhaResumo(m_coleta, uso.dataViagem);
         Contagem &c = m_run.m_contagens[size_t(row - 1)];
+        c.mudou = true;
         if (tipo.size() == 1 && (tipo[0] == '0' || tipo[0] == '1')) {
             ++c.pagantes;
             c.temPagantes = true;
@@ -320,14 +321,21 @@ int GenerationRun::linhaResumo(QDate coleta, QDate viagem)
 
 void GenerationRun::atualizaResumo(bool comTotal)
 {
+    // Only the rows counted since the last update: a tree of thousands of
+    // files must not rewrite every row after each file.
     const QString fmt = QStringLiteral("dd/MM/yyyy");
     for (size_t i = 0; i < m_pares.size(); ++i) {
+        Contagem &c = m_contagens[i];
+        if (!c.mudou && !comTotal)
+            continue;
+        c.mudou = false;
         const int row = int(i) + 1;
         if (row >= m_resumo.rowCount())
             m_resumo.setRowCount(row + 1);
-        const Contagem &c = m_contagens[i];
-        m_resumo.setCell(row, 0, m_pares[i].first.toString(fmt));
-        m_resumo.setCell(row, 1, m_pares[i].second.toString(fmt));
+        if (m_resumo.cell(row, 0).isEmpty()) {
+            m_resumo.setCell(row, 0, m_pares[i].first.toString(fmt));
+            m_resumo.setCell(row, 1, m_pares[i].second.toString(fmt));
+        }
         m_resumo.setCell(row, 2, c.temPagantes ? QString::number(c.pagantes) : QString());
         m_resumo.setCell(row, 3, c.temGratuidades ? QString::number(c.gratuidades) : QString());
         if (comTotal)

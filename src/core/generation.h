@@ -137,6 +137,7 @@ private:
     struct Contagem {
         qint64 pagantes = 0, gratuidades = 0;
         bool temPagantes = false, temGratuidades = false;
+        bool mudou = false; // counted since the grid was last updated
     };
     int linhaResumo(QDate coleta, QDate viagem);
     void atualizaResumo(bool comTotal);

@@ -363,6 +363,7 @@ bool DiariosGeracao::abreSaida(Saida &s, const QString &caminho)
         m_erro = fileio::mensagemErroGravacao(caminho, s.arquivo->errorString());
         return false;
     }
+    s.gravados = 0;
     s.buffer.reserve(kBloco + 4096);
     s.buffer.resize(0);
     return true;
@@ -389,14 +390,15 @@ bool DiariosGeracao::esvazia(Saida &s)
         m_erro = fileio::mensagemErroGravacao(s.caminho, s.arquivo->errorString());
         return false;
     }
-    s.buffer.resize(0);
 #ifdef Q_OS_LINUX
-    // Start writing the block to disk now, without waiting for it: the
+    // Start writing this block to disk now, without waiting for it: the
     // commit's sync then finds little left to do instead of the whole
-    // journal.
+    // journal. Only the block's own range, so the cost stays per block.
     if (s.arquivo->flush())
-        ::sync_file_range(s.arquivo->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(s.arquivo->handle(), s.gravados, s.buffer.size(), SYNC_FILE_RANGE_WRITE);
 #endif
+    s.gravados += s.buffer.size();
+    s.buffer.resize(0);
     return true;
 }
 

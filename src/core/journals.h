@@ -112,6 +112,7 @@ private:
         std::unique_ptr<QSaveFile> arquivo;
         QByteArray buffer;
         QString caminho;
+        qint64 gravados = 0; // bytes already handed to the file
     };
     bool abreSaida(Saida &s, const QString &caminho);
     bool esvazia(Saida &s);
