@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void falha(const char *why)
 {

@@ -19,7 +19,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // splitmix64: small, fast and good enough for test data.
 struct Aleatorio {
@@ -94,8 +95,8 @@ bool gravaSistema(const QString &destino)
             continue;
         char pro[11] = {};
         numero(pro, 5000 + i, 10);
-        veiculos += "V" + QByteArray::number(i) + "|KX" + QByteArray::number(1000 + i) + "|" +
-                    pro + "|" + QByteArray::number(i % 3 ? 1000000 + i : 10000 + i) + "\r\n";
+        veiculos += "V" + QByteArray::number(i) + "|KX" + QByteArray::number(1000 + i) + "|" + pro +
+                    "|" + QByteArray::number(i % 3 ? 1000000 + i : 10000 + i) + "\r\n";
     }
     const QByteArray aplicacoes = "100|COMUM|0\r\n101|VT|1\r\n200|ESPECIE|0\r\n201|VT EMPRESA|1\r\n"
                                   "300|PNE|3\r\n400|SENIOR|4\r\n499|ESCOLAR|2\r\n900|OUTRAS|9\r\n";
@@ -158,10 +159,9 @@ int main(int argc, char **argv)
     while (feitos < usos) {
         const QDate coleta = primeiro.addDays(arquivo / kArquivosPorPasta);
         ultimo = coleta;
-        const QString pasta =
-            destino + QStringLiteral("/origem/PRODATA_DADOS/COLETA_") +
-            coleta.toString(QStringLiteral("yyyyMMdd")) +
-            QStringLiteral("/GARAGEM%1/").arg(arquivo % 2 + 1);
+        const QString pasta = destino + QStringLiteral("/origem/PRODATA_DADOS/COLETA_") +
+                              coleta.toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral("/GARAGEM%1/").arg(arquivo % 2 + 1);
         QDir().mkpath(pasta);
         buf.resize(0);
         buf += "100" + QByteArray(60, '0') + "\r\n";
