@@ -11,6 +11,7 @@
 #endif
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -55,6 +56,28 @@ constexpr Tabela tabelaRegistro()
 constexpr Tabela kCampo = tabelaCampo();
 constexpr Tabela kRegistro = tabelaRegistro();
 
+// "00".."99" and "00".."FF": numbers are written two digits at a time.
+constexpr std::array<char, 200> paresDecimais()
+{
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[size_t(2 * i)] = char('0' + i / 10);
+        t[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}
+constexpr std::array<char, 512> paresHex()
+{
+    std::array<char, 512> t{};
+    for (int i = 0; i < 256; ++i) {
+        t[size_t(2 * i)] = "0123456789ABCDEF"[i >> 4];
+        t[size_t(2 * i + 1)] = "0123456789ABCDEF"[i & 0xF];
+    }
+    return t;
+}
+constexpr std::array<char, 200> kPares = paresDecimais();
+constexpr std::array<char, 512> kHexPares = paresHex();
+
 // Writes straight into memory the caller has sized: millions of lines a
 // run go through here, so no per-byte container calls.
 struct Escritor {
@@ -76,27 +99,37 @@ struct Escritor {
     }
     void poeDecimal(quint64 v)
     {
-        char buf[20];
-        int n = 0;
-        do {
-            buf[n++] = char('0' + v % 10);
-            v /= 10;
-        } while (v);
-        while (n > 0)
-            *p++ = buf[--n];
+        int n = 1;
+        for (quint64 limite = 10; n < 20 && v >= limite; limite *= 10)
+            ++n;
+        char *q = p + n;
+        while (v >= 100) {
+            q -= 2;
+            std::memcpy(q, kPares.data() + 2 * (v % 100), 2);
+            v /= 100;
+        }
+        if (v >= 10) {
+            q -= 2;
+            std::memcpy(q, kPares.data() + 2 * v, 2);
+        } else {
+            *--q = char('0' + v);
+        }
+        p += n;
     }
     void poeHex(quint64 v, int minimo)
     {
-        char buf[16];
-        int n = 0;
-        do {
-            buf[n++] = "0123456789ABCDEF"[v & 0xF];
-            v >>= 4;
-        } while (v);
-        for (int i = n; i < minimo; ++i)
-            *p++ = '0';
-        while (n > 0)
-            *p++ = buf[--n];
+        const int n = std::max(minimo, std::max(1, int(std::bit_width(v) + 3) / 4));
+        // Two digits a byte, from the right; an odd count starts with one.
+        char *q = p + n;
+        int falta = n;
+        for (; falta >= 2; falta -= 2) {
+            q -= 2;
+            std::memcpy(q, kHexPares.data() + 2 * (v & 0xFF), 2);
+            v >>= 8;
+        }
+        if (falta)
+            *--q = "0123456789ABCDEF"[v & 0xF];
+        p += n;
     }
 };
 
@@ -104,6 +137,7 @@ struct Escritor {
 struct TextosData {
     qint64 juliano = std::numeric_limits<qint64>::min();
     quint64 ymdNumero = 0;
+    quint64 somaYmd = 0; // byte sum of ymd
     char ymd[8];
     char dmy[10];
 
@@ -131,6 +165,9 @@ struct TextosData {
         dmy[4] = ymd[5];
         dmy[5] = '/';
         std::memcpy(dmy + 6, ymd, 4);
+        somaYmd = 0;
+        for (char c : ymd)
+            somaYmd += static_cast<unsigned char>(c);
     }
 };
 
@@ -175,40 +212,147 @@ qsizetype tamanhoResto(const UsoAceito &uso)
            20 + 1 + 20;
 }
 
+// Room enough for a whole accepted line.
+qsizetype tamanhoLinha(const PrefixoRegistro &prefixo, const UsoAceito &uso)
+{
+    return prefixo.inicio.size() + tamanhoResto(uso) + 2 + 10 + prefixo.meio.size() +
+           uso.cartao.size() + 3 + 1 + uso.aplicacao.size() + 3;
+}
+
+constexpr qsizetype kTamCartao = 14;
+
+inline char limpa(char c, const Tabela &t)
+{
+    const char r = t[static_cast<unsigned char>(c)];
+    return r ? r : c;
+}
+
 char *escreveRegistro(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
                       qint64 sequencia, const TextosData &data)
 {
     Escritor e{destino};
     e.poe(prefixo.inicio);
-    char *resto = e.p;
+    // somaControle of the record: it starts with "PAS" and its only ";" is
+    // the one after the type, since every value had ";" replaced, so neither
+    // the trim nor the stop at ";" changes the plain sum. Each part adds its
+    // bytes as it is written.
+    quint64 soma = prefixo.soma;
     // The card zero-filled to 20 (completaZeros): blanks out, zeros in front.
-    qsizetype semBrancos = 0;
-    for (char c : uso.cartao)
-        semBrancos += c != ' ';
-    for (qsizetype i = semBrancos; i < 20; ++i)
-        e.poe('0');
-    for (char c : uso.cartao) {
-        if (c != ' ') {
-            const char r = kRegistro[static_cast<unsigned char>(c)];
-            e.poe(r ? r : c);
+    // The kept bytes go first to a scratch area, since their count sets the
+    // zeros in front of them.
+    char cartao[64];
+    char *c = uso.cartao.size() <= qsizetype(sizeof cartao) ? cartao : nullptr;
+    if (c) {
+        // Plain locals: a lambda's captured references would be reloaded
+        // after every byte stored.
+        const char *k = uso.cartao.data();
+        const qsizetype n = uso.cartao.size();
+        char *q = c;
+        quint64 somaCartao = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char b = k[i];
+            const char r = limpa(b, kRegistro);
+            *q = r;
+            somaCartao += static_cast<unsigned char>(r);
+            q += b != ' ';
+        }
+        soma += somaCartao;
+        // A blank, written and not kept, was added above: take it back.
+        const qsizetype mantidos = q - c;
+        soma -= quint64(uso.cartao.size() - mantidos) * ' ';
+        const qsizetype zeros = std::max<qsizetype>(0, 20 - mantidos);
+        std::memset(e.p, '0', size_t(zeros));
+        e.p += zeros;
+        soma += quint64(zeros) * '0';
+        e.poe(QByteArrayView(c, mantidos));
+    } else {
+        qsizetype semBrancos = 0;
+        for (char b : uso.cartao)
+            semBrancos += b != ' ';
+        for (qsizetype i = semBrancos; i < 20; ++i) {
+            e.poe('0');
+            soma += '0';
+        }
+        for (char b : uso.cartao) {
+            if (b != ' ') {
+                const char r = limpa(b, kRegistro);
+                e.poe(r);
+                soma += static_cast<unsigned char>(r);
+            }
         }
     }
-    e.poe(QByteArrayView(data.ymd, 8));
+    std::memcpy(e.p, data.ymd, 8);
+    e.p += 8;
+    soma += data.somaYmd;
     const QByteArrayView h = uso.hora;
-    e.poe(pedaco(h, 1, 2));
-    e.poe(pedaco(h, 4, 2));
-    e.poe(pedaco(h, 7, 2));
-    e.poeLimpo(uso.tipo, kRegistro);
-    // somaControle of the record so far: it starts with "PAS" and its only
-    // ";" is the one that follows, since every value had ";" replaced, so
-    // neither the trim nor the stop at ";" changes the plain sum.
-    quint64 soma = prefixo.soma;
-    for (const char *q = resto; q < e.p; ++q)
-        soma += static_cast<unsigned char>(*q);
+    if (h.size() == 8) {
+        const char *s = h.data();
+        const char hhmmss[6] = {s[0], s[1], s[3], s[4], s[6], s[7]};
+        for (char b : hhmmss)
+            soma += static_cast<unsigned char>(b);
+        std::memcpy(e.p, hhmmss, 6);
+        e.p += 6;
+    } else {
+        char *antes = e.p;
+        e.poe(pedaco(h, 1, 2));
+        e.poe(pedaco(h, 4, 2));
+        e.poe(pedaco(h, 7, 2));
+        for (const char *q = antes; q < e.p; ++q)
+            soma += static_cast<unsigned char>(*q);
+    }
+    for (char b : uso.tipo) {
+        const char r = limpa(b, kRegistro);
+        e.poe(r);
+        soma += static_cast<unsigned char>(r);
+    }
     e.poe(';');
     e.poeDecimal(soma);
     e.poe('#');
     e.poeHex(valorSufixo(data.ymdNumero, sequencia), 10);
+    return e.p;
+}
+
+// The whole accepted line, CR LF included, into memory sized by tamanhoLinha.
+char *escreveLinhaAceita(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
+                         qint64 sequencia)
+{
+    const TextosData &data = textosData(uso.dataViagem);
+    Escritor e{escreveRegistro(destino, prefixo, uso, sequencia, data)};
+    e.poe('|');
+    e.poe('|');
+    std::memcpy(e.p, data.dmy, 10);
+    e.p += 10;
+    e.poe(prefixo.meio);
+    // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
+    const QByteArrayView k = uso.cartao;
+    if (k.size() >= 14) {
+        const char *s = k.data();
+        char *p = e.p;
+        p[0] = limpa(s[1], kCampo);
+        p[1] = limpa(s[2], kCampo);
+        p[2] = '.';
+        p[3] = limpa(s[3], kCampo);
+        p[4] = limpa(s[4], kCampo);
+        p[5] = '.';
+        for (int i = 0; i < 8; ++i)
+            p[6 + i] = limpa(s[5 + i], kCampo);
+        p[14] = '-';
+        p[15] = limpa(s[13], kCampo);
+        e.p += 16;
+    } else {
+        e.poeLimpo(pedaco(k, 2, 2), kCampo);
+        e.poe('.');
+        e.poeLimpo(pedaco(k, 4, 2), kCampo);
+        e.poe('.');
+        e.poeLimpo(pedaco(k, 6, 8), kCampo);
+        e.poe('-');
+        e.poeLimpo(pedaco(k, 14, 1), kCampo);
+    }
+    e.poe('|');
+    e.poeLimpo(uso.aplicacao, kCampo);
+    e.poe('|');
+    e.poe('\r');
+    e.poe('\n');
     return e.p;
 }
 
@@ -271,26 +415,10 @@ void montaRegistroPassageiro(QByteArray &out, const UsoAceito &uso, QByteArrayVi
 void montaLinhaAceita(QByteArray &out, const PrefixoRegistro &prefixo, const UsoAceito &uso,
                       qint64 sequencia)
 {
-    const TextosData &data = textosData(uso.dataViagem);
     const qsizetype antes = out.size();
-    out.resize(antes + prefixo.inicio.size() + tamanhoResto(uso) + 2 + 10 + prefixo.meio.size() +
-               uso.cartao.size() + 3 + 1 + uso.aplicacao.size() + 3);
-    Escritor e{escreveRegistro(out.data() + antes, prefixo, uso, sequencia, data)};
-    e.poe(QByteArrayView("||", 2));
-    e.poe(QByteArrayView(data.dmy, 10));
-    e.poe(prefixo.meio);
-    // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
-    e.poeLimpo(pedaco(uso.cartao, 2, 2), kCampo);
-    e.poe('.');
-    e.poeLimpo(pedaco(uso.cartao, 4, 2), kCampo);
-    e.poe('.');
-    e.poeLimpo(pedaco(uso.cartao, 6, 8), kCampo);
-    e.poe('-');
-    e.poeLimpo(pedaco(uso.cartao, 14, 1), kCampo);
-    e.poe('|');
-    e.poeLimpo(uso.aplicacao, kCampo);
-    e.poe(QByteArrayView("|\r\n", 3));
-    out.resize(e.p - out.constData());
+    out.resize(antes + tamanhoLinha(prefixo, uso));
+    char *fim = escreveLinhaAceita(out.data() + antes, prefixo, uso, sequencia);
+    out.resize(fim - out.constData());
 }
 
 void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
@@ -300,19 +428,36 @@ void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj
                      sequencia);
 }
 
-void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
-                         QByteArrayView motivo)
+namespace
 {
-    const qsizetype antes = out.size();
-    out.resize(antes + arquivo.size() + 1 + 20 + 1 + motivo.size() + 2);
-    Escritor e{out.data() + antes};
+
+qsizetype tamanhoRejeitada(QByteArrayView arquivo, QByteArrayView motivo)
+{
+    return arquivo.size() + 1 + 20 + 1 + motivo.size() + 2;
+}
+
+char *escreveLinhaRejeitada(char *destino, QByteArrayView arquivo, qint64 linha,
+                            QByteArrayView motivo)
+{
+    Escritor e{destino};
     e.poeLimpo(arquivo, kCampo);
     e.poe('|');
     e.poeDecimal(quint64(std::max<qint64>(linha, 0)));
     e.poe('|');
     e.poeLimpo(motivo, kCampo);
     e.poe(QByteArrayView("\r\n", 2));
-    out.resize(e.p - out.constData());
+    return e.p;
+}
+
+} // namespace
+
+void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
+                         QByteArrayView motivo)
+{
+    const qsizetype antes = out.size();
+    out.resize(antes + tamanhoRejeitada(arquivo, motivo));
+    char *fim = escreveLinhaRejeitada(out.data() + antes, arquivo, linha, motivo);
+    out.resize(fim - out.constData());
 }
 
 QString nomeDiarioAceitos(QDate inicio, QDate fim)
@@ -345,7 +490,10 @@ bool periodoGerado(const AppState &state, QDate inicio, QDate fim)
 namespace
 {
 constexpr qsizetype kBloco = 1 << 20;
-}
+// Room past a block for the line that fills it, so that a line of usual
+// size never needs the buffer to grow.
+constexpr qsizetype kFolga = 1 << 16;
+} // namespace
 
 DiariosGeracao::DiariosGeracao() = default;
 
@@ -364,8 +512,8 @@ bool DiariosGeracao::abreSaida(Saida &s, const QString &caminho)
         return false;
     }
     s.gravados = 0;
-    s.buffer.reserve(kBloco + 4096);
-    s.buffer.resize(0);
+    s.buffer.resize(kBloco + kFolga);
+    s.usado = 0;
     return true;
 }
 
@@ -384,9 +532,10 @@ bool DiariosGeracao::abre(const QString &caminhoAceitos, const QString &caminhoR
 
 bool DiariosGeracao::esvazia(Saida &s)
 {
-    if (s.buffer.isEmpty())
+    if (s.usado == 0)
         return true;
-    if (!fileio::writeBlock(*s.arquivo, s.buffer)) {
+    const QByteArrayView bloco(s.buffer.constData(), s.usado);
+    if (!fileio::writeBlock(*s.arquivo, bloco)) {
         m_erro = fileio::mensagemErroGravacao(s.caminho, s.arquivo->errorString());
         return false;
     }
@@ -395,16 +544,26 @@ bool DiariosGeracao::esvazia(Saida &s)
     // commit's sync then finds little left to do instead of the whole
     // journal. Only the block's own range, so the cost stays per block.
     if (s.arquivo->flush())
-        ::sync_file_range(s.arquivo->handle(), s.gravados, s.buffer.size(), SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(s.arquivo->handle(), s.gravados, s.usado, SYNC_FILE_RANGE_WRITE);
 #endif
-    s.gravados += s.buffer.size();
-    s.buffer.resize(0);
+    s.gravados += s.usado;
+    s.usado = 0;
     return true;
+}
+
+char *DiariosGeracao::reserva(Saida &s, qsizetype n)
+{
+    // Lines are written straight into the buffer, which keeps its size: no
+    // container call per line. Only a line larger than the room left makes
+    // it grow (and that line's size is bounded by its values).
+    if (s.usado + n > s.buffer.size())
+        s.buffer.resize(s.usado + n);
+    return s.buffer.data() + s.usado;
 }
 
 bool DiariosGeracao::talvezEsvazie(Saida &s)
 {
-    return s.buffer.size() < kBloco || esvazia(s);
+    return s.usado < kBloco || esvazia(s);
 }
 
 bool DiariosGeracao::gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo)
@@ -416,7 +575,9 @@ bool DiariosGeracao::gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito
 {
     if (!m_aceitos.arquivo)
         return false;
-    montaLinhaAceita(m_aceitos.buffer, prefixo, uso, m_sequencia);
+    char *p = reserva(m_aceitos, tamanhoLinha(prefixo, uso));
+    m_aceitos.usado =
+        escreveLinhaAceita(p, prefixo, uso, m_sequencia) - m_aceitos.buffer.constData();
     ++m_sequencia;
     return talvezEsvazie(m_aceitos);
 }
@@ -425,7 +586,9 @@ bool DiariosGeracao::gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteA
 {
     if (!m_rejeitados_.arquivo)
         return false;
-    montaLinhaRejeitada(m_rejeitados_.buffer, arquivo, linha, motivo);
+    char *p = reserva(m_rejeitados_, tamanhoRejeitada(arquivo, motivo));
+    m_rejeitados_.usado =
+        escreveLinhaRejeitada(p, arquivo, linha, motivo) - m_rejeitados_.buffer.constData();
     ++m_rejeitados;
     return talvezEsvazie(m_rejeitados_);
 }
@@ -457,5 +620,6 @@ void DiariosGeracao::descarta()
             s->arquivo.reset();
         }
         s->buffer = QByteArray();
+        s->usado = 0;
     }
 }

@@ -110,13 +110,15 @@ public:
 private:
     struct Saida {
         std::unique_ptr<QSaveFile> arquivo;
-        QByteArray buffer;
+        QByteArray buffer; // fixed size; the first usado bytes are pending
+        qsizetype usado = 0;
         QString caminho;
         qint64 gravados = 0; // bytes already handed to the file
     };
     bool abreSaida(Saida &s, const QString &caminho);
     bool esvazia(Saida &s);
     bool talvezEsvazie(Saida &s);
+    char *reserva(Saida &s, qsizetype n);
 
     Saida m_aceitos;
     Saida m_rejeitados_;

@@ -61,9 +61,29 @@ void horaCurta(qint64 s, char *out)
     doisDigitos(out + 6, sec);
 }
 
+// numeroInteiro with a short way for the usual field: five digits, no
+// blank or sign.
+inline bool numeroCampo(QByteArrayView campo, qint64 *valor)
+{
+    if (campo.size() == 5) {
+        const char *d = campo.data();
+        unsigned v[5];
+        bool digitos = true;
+        for (int i = 0; i < 5; ++i) {
+            v[i] = unsigned(static_cast<unsigned char>(d[i])) - '0';
+            digitos &= v[i] < 10;
+        }
+        if (digitos) {
+            *valor = qint64(v[0] * 10000 + v[1] * 1000 + v[2] * 100 + v[3] * 10 + v[4]);
+            return true;
+        }
+    }
+    return numeroInteiro(campo, valor);
+}
+
 bool leHora(QByteArrayView campo, qint64 *s)
 {
-    return numeroInteiro(campo, s) && *s >= 0;
+    return numeroCampo(campo, s) && *s >= 0;
 }
 
 // Positions are 1-based; what lies beyond the end of the line is simply not
@@ -269,7 +289,7 @@ TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSin
 TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanho, LeitorSink &sink)
 {
     qint64 dia = 0;
-    if (!numeroInteiro(campo(r, 7, 5), &dia)) {
+    if (!numeroCampo(campo(r, 7, 5), &dia)) {
         if (m_prompt)
             m_prompt->information(kMsgErroFatalData);
         return Passo::Fatal;
@@ -295,8 +315,9 @@ TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanh
     uso.dataViagem = m_dataCache;
     uso.linha = m_numeroLinha;
     const QByteArrayView aplicacao = campo(r, 51, 4);
-    uso.aplicacao =
-        (aplicacao == "0100" && campo(r, 55, 3) == "001") ? QByteArrayView("0499") : aplicacao;
+    uso.aplicacao = (igual(aplicacao, "0100") && igual(campo(r, 55, 3), "001"))
+                        ? QByteArrayView("0499")
+                        : aplicacao;
     const int pos = posicaoSituacao(tamanho);
     if (pos > 0 && pos <= r.size()) {
         uso.situacao = r[pos - 1];
