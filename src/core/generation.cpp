@@ -74,42 +74,35 @@ void ListasConsulta::defineAplicacoes(const GridTable &t)
     }
 }
 
-void ListasConsulta::defineLinhas(const GridTable &t)
+void ListasConsulta::defineLista(const GridTable &t, int largura, qsizetype posChave,
+                                 qsizetype largChave, QList<QByteArray> &lista,
+                                 QHash<QByteArray, qsizetype> &indice)
 {
-    m_linhas.clear();
-    m_indiceLinhas.clear();
+    lista.clear();
+    indice.clear();
     for (int r = 1; r < t.rowCount(); ++r) {
         if (!t.rowInUse(r))
             continue;
-        QByteArray linha = codigoLargura(t.cell(r, 0), 5);
+        QByteArray linha = codigoLargura(t.cell(r, 0), largura);
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 2)));
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 3)));
-        const QByteArray chave = posicoes(linha, 7, 5).toByteArray();
-        if (!m_indiceLinhas.contains(chave))
-            m_indiceLinhas.insert(chave, m_linhas.size());
-        m_linhas.append(linha);
+        const QByteArray chave = posicoes(linha, posChave, largChave).toByteArray();
+        if (!indice.contains(chave))
+            indice.insert(chave, lista.size());
+        lista.append(linha);
     }
+}
+
+void ListasConsulta::defineLinhas(const GridTable &t)
+{
+    defineLista(t, 5, 7, 5, m_linhas, m_indiceLinhas);
 }
 
 void ListasConsulta::defineVeiculos(const GridTable &t)
 {
-    m_veiculos.clear();
-    m_indiceVeiculos.clear();
-    for (int r = 1; r < t.rowCount(); ++r) {
-        if (!t.rowInUse(r))
-            continue;
-        QByteArray linha = codigoLargura(t.cell(r, 0), 8);
-        linha.append(' ');
-        linha.append(toCp1252(t.cell(r, 2)));
-        linha.append(' ');
-        linha.append(toCp1252(t.cell(r, 3)));
-        const QByteArray chave = posicoes(linha, 10, 10).toByteArray();
-        if (!m_indiceVeiculos.contains(chave))
-            m_indiceVeiculos.insert(chave, m_veiculos.size());
-        m_veiculos.append(linha);
-    }
+    defineLista(t, 8, 10, 10, m_veiculos, m_indiceVeiculos);
 }
 
 void ListasConsulta::carregaRegistros(const AppState &state, Prompt *prompt)

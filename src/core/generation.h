@@ -62,6 +62,11 @@ private:
     };
     QList<QByteArray> m_aplicacoes, m_linhas, m_veiculos;
     std::vector<Aplicacao> m_apps;
+    // Lines and vehicles share their layout: the code blank-filled to
+    // largura, then columns 2 and 3; the key is the slice compared on lookup.
+    static void defineLista(const GridTable &t, int largura, qsizetype posChave,
+                            qsizetype largChave, QList<QByteArray> &lista,
+                            QHash<QByteArray, qsizetype> &indice);
     // The compared slice of each lookup line to the first line that holds
     // it: the same first match as a walk down the list, once per trip
     // instead of once per line.
