@@ -34,12 +34,15 @@ QByteArray somaControle(QByteArrayView text)
 namespace
 {
 
-// 0: keep; otherwise the replacement.
+// Each byte's replacement (itself when it is kept): one load a byte, no
+// branch.
 using Tabela = std::array<char, 256>;
 
 constexpr Tabela tabelaCampo()
 {
     Tabela t{};
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = char(i);
     for (int i = 0; i < 0x20; ++i)
         t[size_t(i)] = '?';
     t[0x7F] = '?';
@@ -92,10 +95,8 @@ struct Escritor {
     void poe(char c) { *p++ = c; }
     void poeLimpo(QByteArrayView v, const Tabela &t)
     {
-        for (char c : v) {
-            const char r = t[static_cast<unsigned char>(c)];
-            *p++ = r ? r : c;
-        }
+        for (char c : v)
+            *p++ = t[static_cast<unsigned char>(c)];
     }
     void poeDecimal(quint64 v)
     {
@@ -223,8 +224,50 @@ constexpr qsizetype kTamCartao = 14;
 
 inline char limpa(char c, const Tabela &t)
 {
-    const char r = t[static_cast<unsigned char>(c)];
-    return r ? r : c;
+    return t[static_cast<unsigned char>(c)];
+}
+
+// Eight bytes at p, as one number (the first byte in the low bits).
+inline quint64 oitoBytes(const char *p)
+{
+    quint64 x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    return x;
+}
+
+// True when all eight bytes of x are ASCII digits. No byte >= 0x80, none
+// below '0' (a borrow would set its top bit) and none above '9' (adding
+// 0x46 would).
+inline bool oitoDigitos(quint64 x)
+{
+    constexpr quint64 kAlto = 0x8080808080808080ULL;
+    return ((x | (x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL)) & kAlto) == 0;
+}
+
+// The sum of the eight bytes of x.
+inline quint64 somaOito(quint64 x)
+{
+    constexpr quint64 kPar = 0x00FF00FF00FF00FFULL;
+    const quint64 pares = (x & kPar) + ((x >> 8) & kPar);
+    return (pares * 0x0001000100010001ULL) >> 48;
+}
+
+// A card of kTamCartao digits, the usual one: nothing to drop or replace.
+// Its byte sum in *soma.
+inline bool cartaoDigitos(QByteArrayView k, quint64 *soma)
+{
+    if (k.size() != kTamCartao)
+        return false;
+    // Two overlapping loads; the second's first two bytes are the first's
+    // last two.
+    const quint64 a = oitoBytes(k.data());
+    const quint64 b = oitoBytes(k.data() + kTamCartao - 8);
+    if (!oitoDigitos(a) || !oitoDigitos(b))
+        return false;
+    *soma = somaOito(a) + somaOito(b >> 16);
+    return true;
 }
 
 char *escreveRegistro(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
@@ -242,13 +285,18 @@ char *escreveRegistro(char *destino, const PrefixoRegistro &prefixo, const UsoAc
     // zeros in front of them.
     char cartao[64];
     char *c = uso.cartao.size() <= qsizetype(sizeof cartao) ? cartao : nullptr;
-    if (c) {
+    quint64 somaCartao = 0;
+    if (cartaoDigitos(uso.cartao, &somaCartao)) {
+        std::memset(e.p, '0', 20 - kTamCartao);
+        std::memcpy(e.p + 20 - kTamCartao, uso.cartao.data(), kTamCartao);
+        e.p += 20;
+        soma += somaCartao + (20 - kTamCartao) * '0';
+    } else if (c) {
         // Plain locals: a lambda's captured references would be reloaded
         // after every byte stored.
         const char *k = uso.cartao.data();
         const qsizetype n = uso.cartao.size();
         char *q = c;
-        quint64 somaCartao = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const char b = k[i];
             const char r = limpa(b, kRegistro);
@@ -325,7 +373,19 @@ char *escreveLinhaAceita(char *destino, const PrefixoRegistro &prefixo, const Us
     e.poe(prefixo.meio);
     // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
     const QByteArrayView k = uso.cartao;
-    if (k.size() >= 14) {
+    quint64 somaCartao = 0;
+    if (cartaoDigitos(k, &somaCartao)) {
+        const char *s = k.data();
+        char *p = e.p;
+        std::memcpy(p, s + 1, 2);
+        p[2] = '.';
+        std::memcpy(p + 3, s + 3, 2);
+        p[5] = '.';
+        std::memcpy(p + 6, s + 5, 8);
+        p[14] = '-';
+        p[15] = s[13];
+        e.p += 16;
+    } else if (k.size() >= 14) {
         const char *s = k.data();
         char *p = e.p;
         p[0] = limpa(s[1], kCampo);
