@@ -255,7 +255,8 @@ int posicaoSituacao(qint64 tamanho)
 
 void SeparadorLinhas::limpa()
 {
-    m_parcial.resize(0);
+    if (!m_parcial.isEmpty())
+        m_parcial.resize(0);
     m_tamParcial = 0;
     m_ultimo = 0;
 }

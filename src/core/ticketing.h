@@ -171,7 +171,9 @@ template <class F> bool SeparadorLinhas::entrega(QByteArrayView rest, F &&f)
         l.prefixo = QByteArrayView(m_parcial).first(usar);
     }
     const bool segue = f(l);
-    m_parcial.resize(0);
+    // Only when used: resizing the never-allocated array allocates it.
+    if (!m_parcial.isEmpty())
+        m_parcial.resize(0);
     m_tamParcial = 0;
     m_ultimo = 0;
     return segue;
