@@ -6,7 +6,8 @@
 
 #include <QFileInfo>
 
-#include <string>
+#include <array>
+#include <cstring>
 
 namespace
 {
@@ -192,11 +193,7 @@ public:
 
     bool cardUse(const CardUse &uso) override
     {
-        if (!m_tipo || !mesmoCodigo(uso.aplicacao)) {
-            m_ultimaAplicacao.assign(uso.aplicacao.begin(), uso.aplicacao.end());
-            m_tipo = &m_run.m_listas.tipoAplicacaoRef(uso.aplicacao);
-        }
-        const QByteArray &tipo = *m_tipo;
+        const QByteArray &tipo = tipoAplicacao(uso.aplicacao);
         if (tipo.size() == 1 && tipo[0] == '_')
             return rejeita(uso, motivoAplicacao(uso.aplicacao));
         if (!m_falhaLinha.isEmpty())
@@ -238,14 +235,20 @@ public:
     bool falhou() const { return m_falhou; }
 
 private:
-    bool mesmoCodigo(QByteArrayView codigo) const
+    // The application's type through a small cache by code: the codes
+    // of a run are few, and the lists do not change during the run.
+    const QByteArray &tipoAplicacao(QByteArrayView codigo)
     {
-        if (codigo.size() != qsizetype(m_ultimaAplicacao.size()))
-            return false;
-        for (qsizetype i = 0; i < codigo.size(); ++i)
-            if (codigo[i] != m_ultimaAplicacao[size_t(i)])
-                return false;
-        return true;
+        if (codigo.size() != 4)
+            return m_run.m_listas.tipoAplicacaoRef(codigo);
+        quint32 chave;
+        std::memcpy(&chave, codigo.data(), 4);
+        TipoPorCodigo &t = m_tipos[(chave * 2654435761u) >> (32 - kBitsTipos)];
+        if (!t.tipo || t.chave != chave) {
+            t.chave = chave;
+            t.tipo = &m_run.m_listas.tipoAplicacaoRef(codigo);
+        }
+        return *t.tipo;
     }
 
 private:
@@ -268,9 +271,12 @@ private:
     PrefixoRegistro m_prefixo;
     char m_situacao = 0;
     bool m_temSituacao = false;
-    // The last application code and its type: runs of equal codes are common.
-    std::string m_ultimaAplicacao;
-    const QByteArray *m_tipo = nullptr;
+    static constexpr int kBitsTipos = 6;
+    struct TipoPorCodigo {
+        quint32 chave = 0;
+        const QByteArray *tipo = nullptr; // null: empty slot
+    };
+    std::array<TipoPorCodigo, 1 << kBitsTipos> m_tipos{};
     bool m_falhou = false;
 };
 
