@@ -43,6 +43,10 @@ private slots:
     void linhaAceita();
     void linhaRejeitada();
     void nenhumByteQuebraOsCampos();
+    void cartaoQuaseSoDigitos_data();
+    void cartaoQuaseSoDigitos();
+    void numerosDoRegistro_data();
+    void numerosDoRegistro();
     void nomesDoPeriodo();
     void diariosSubstituemSoAoConfirmar();
     void falhaDeGravacaoPreservaOsAnteriores();
@@ -247,6 +251,89 @@ void TestJournals::nenhumByteQuebraOsCampos()
         if (normal)
             QVERIFY(linhas[0].endsWith("|" + app + "|"));
     }
+}
+
+// A fourteen-byte card takes a shorter way when every byte is a digit: one
+// byte just outside "0".."9", at the start, the end or where the card's two
+// halves are checked, must take the long way and give the same line.
+void TestJournals::cartaoQuaseSoDigitos_data()
+{
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<char>("byte");
+    for (int pos : {0, 5, 6, 7, 8, 13})
+        for (char b : {'/', ':', ' ', 'A', '\xb0', '9', '0'})
+            QTest::addRow("byte %02x at %d", static_cast<unsigned char>(b), pos) << pos << b;
+}
+
+void TestJournals::cartaoQuaseSoDigitos()
+{
+    QFETCH(int, posicao);
+    QFETCH(char, byte);
+    QByteArray cartao = "12345678901234";
+    cartao[posicao] = byte;
+    UsoAceito u;
+    u.dataViagem = QDate(2024, 1, 31);
+    u.hora = "01:00:00";
+    u.cartao = cartao;
+    u.aplicacao = "0499";
+    u.tipo = "1";
+    u.linhaDetro = "000000111";
+    u.veiculo = "0RJ1234567";
+    QByteArray out;
+    montaLinhaAceita(out, u, kCnpj, kFixo, 3);
+
+    // None of these bytes is replaced; a blank is left out of the record.
+    QByteArray semBrancos = cartao;
+    semBrancos.replace(" ", "");
+    const QByteArray registro = "PAS" + kCnpj + kFixo + "0RJ1234567000000111" +
+                                QByteArray(20 - semBrancos.size(), '0') + semBrancos +
+                                "20240131010000" + "1";
+    const QByteArray esperada = registro + ";" + ::somaControle(registro) +
+                                "#2F200EE533||31/01/2024|" + "000000111|1234567|" +
+                                cartao.mid(1, 2) + "." + cartao.mid(3, 2) + "." + cartao.mid(5, 8) +
+                                "-" + cartao.mid(13, 1) + "|0499|\r\n";
+    QCOMPARE(out, esperada);
+}
+
+// The checksum and the suffix across digit counts: sequences around the
+// points where the suffix gains a digit, and checksums of three to six
+// digits.
+void TestJournals::numerosDoRegistro_data()
+{
+    QTest::addColumn<QByteArray>("cnpj");
+    QTest::addColumn<qint64>("sequencia");
+    QTest::addColumn<QByteArray>("sufixo");
+    QTest::newRow("empty cnpj, first") << QByteArray() << qint64(1) << QByteArray("2F200EE531");
+    QTest::newRow("9999") << kCnpj << qint64(9999) << QByteArray("2F200F0C3F");
+    QTest::newRow("10000") << kCnpj << qint64(10000) << QByteArray("1D740951AF0");
+    QTest::newRow("99999") << kCnpj << qint64(99999) << QByteArray("1D740967A7F");
+    QTest::newRow("100000") << kCnpj << qint64(100000) << QByteArray("126885D30D60");
+    QTest::newRow("long cnpj") << QByteArray(200, '9') << qint64(123456789)
+                               << QByteArray("47E84AC1D22B15");
+}
+
+void TestJournals::numerosDoRegistro()
+{
+    QFETCH(QByteArray, cnpj);
+    QFETCH(qint64, sequencia);
+    QFETCH(QByteArray, sufixo);
+    QCOMPARE(sufixoRegistro(QDate(2024, 1, 31), sequencia), sufixo);
+    UsoAceito u;
+    u.dataViagem = QDate(2024, 1, 31);
+    u.hora = "01:00:00";
+    u.cartao = "12345678901234";
+    u.aplicacao = "0499";
+    u.tipo = "1";
+    u.linhaDetro = "000000111";
+    u.veiculo = "0RJ1234567";
+    QByteArray out;
+    montaLinhaAceita(out, u, cnpj, kFixo, sequencia);
+    const QByteArray registro = out.left(out.indexOf("||"));
+    const qsizetype pv = registro.indexOf(';');
+    QCOMPARE(registro.mid(pv + 1).split('#').first(), ::somaControle(registro));
+    QCOMPARE(registro.mid(registro.indexOf('#') + 1), sufixo);
+    QCOMPARE(registro.left(pv), "PAS" + cnpj + kFixo + "0RJ1234567" + "000000111" +
+                                    "00000012345678901234" + "20240131" + "010000" + "1");
 }
 
 void TestJournals::nomesDoPeriodo()

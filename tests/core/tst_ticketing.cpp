@@ -156,6 +156,12 @@ void TestTicketing::segundosParaHora_data()
     QTest::newRow("plus sign") << QByteArray("+0061") << QByteArray("00:01:01") << true;
     QTest::newRow("trailing blank") << QByteArray("3602 ") << QByteArray("00:00:00") << false;
     QTest::newRow("letters") << QByteArray("72X0") << QByteArray("00:00:00") << false;
+    // Five bytes, the usual width, each a byte next to the digits.
+    QTest::newRow("colon last") << QByteArray("3600:") << QByteArray("00:00:00") << false;
+    QTest::newRow("slash first") << QByteArray("/3600") << QByteArray("00:00:00") << false;
+    QTest::newRow("8-bit byte") << QByteArray("36\xb0" "00") << QByteArray("00:00:00") << false;
+    QTest::newRow("all digits, zeros inside")
+        << QByteArray("03600") << QByteArray("01:00:00") << true;
     QTest::newRow("empty") << QByteArray() << QByteArray("00:00:00") << false;
     // No time of day, and no room in the record's six time digits.
     QTest::newRow("negative") << QByteArray("-0001") << QByteArray("00:00:00") << false;
