@@ -154,6 +154,7 @@ private slots:
     void limitesDoPeriodo_data();
     void limitesDoPeriodo();
     void resumoCresceAlemDeOnzeLinhas();
+    void muitosCodigosDeAplicacao();
     void entradaRuimNaoQuebraOsDiarios();
 };
 
@@ -489,6 +490,62 @@ void TestGeneration::resumoCresceAlemDeOnzeLinhas()
     QCOMPARE(res.resumo.rowCount(), 14);
     QCOMPARE(rows.first(), (QStringList{"15/01/2024", "01/01/2024", "1", "1", "2"}));
     QCOMPARE(rows.last(), (QStringList{"15/01/2024", "13/01/2024", "1", "", "1"}));
+}
+
+// More application codes than the run keeps looked up, each met again
+// after many others: every use gets its own code's type (or its rejection),
+// never another code's.
+void TestGeneration::muitosCodigosDeAplicacao()
+{
+    Ambiente amb(false);
+    // The registered codes (types 0, 1, 2 and none), "0200" also written as
+    // " 200", and 200 codes with no register row, in an order where
+    // registered and unknown codes alternate.
+    QList<QByteArray> codigos = {"0200", "0100", "0499", "0300", " 200"};
+    for (int i = 0; i < 200; ++i)
+        codigos.insert(1 + (i * 7) % codigos.size(), QByteArray::number(1000 + i));
+    const QHash<QByteArray, QByteArray> tipos = {
+        {"0200", "0"}, {"0100", "1"}, {"0499", "2"}, {"0300", ""}, {" 200", "0"}};
+    QList<QByteArray> linhas = {kCabecalho, viagem("0000000501", "00101")};
+    QList<QByteArray> esperados; // per use: its type, or "_" when rejected
+    for (int volta = 0; volta < 3; ++volta) {
+        for (const QByteArray &c : std::as_const(codigos)) {
+            linhas << uso(dia(QDate(2024, 1, 15)), 1 + int(linhas.size()), "1", c);
+            esperados << tipos.value(c, "_");
+        }
+    }
+    QByteArray dados;
+    for (const QByteArray &l : linhas)
+        dados += l + "\r\n";
+    QVERIFY(grava(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    const QList<QByteArray> aceitos = fileio::splitLines(le(amb.aceitos()));
+    const QList<QByteArray> rejeitados = fileio::splitLines(le(amb.rejeitados()));
+    qsizetype a = 0, r = 0;
+    for (qsizetype i = 0; i < esperados.size(); ++i) {
+        const QByteArray codigo = linhas[i + 2].mid(50, 4);
+        const QByteArray linhaArquivo = QByteArray::number(i + 3);
+        if (esperados[i] == "_") {
+            QVERIFY(r < rejeitados.size());
+            QCOMPARE(rejeitados[r++],
+                     "TG1.TXT|" + linhaArquivo + "|Aplicacao n\xe3o encontrada <" + codigo + ">");
+        } else {
+            QVERIFY(a < aceitos.size());
+            const QByteArray &l = aceitos[a++];
+            // The type lies between the trip date and time and the ";".
+            const qsizetype pv = l.indexOf(';');
+            const qsizetype tipo = l.lastIndexOf("20240115", pv) + 14;
+            QCOMPARE(l.mid(tipo, pv - tipo), esperados[i]);
+            QVERIFY2(l.endsWith("|" + codigo + "|"), l.constData());
+        }
+    }
+    QCOMPARE(a, aceitos.size());
+    QCOMPARE(r, rejeitados.size());
+    QCOMPARE(r, 3 * 200);
 }
 
 // Garbage, NUL bytes, a line of megabytes, control characters and "|" in
