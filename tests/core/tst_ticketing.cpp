@@ -159,7 +159,9 @@ void TestTicketing::segundosParaHora_data()
     // Five bytes, the usual width, each a byte next to the digits.
     QTest::newRow("colon last") << QByteArray("3600:") << QByteArray("00:00:00") << false;
     QTest::newRow("slash first") << QByteArray("/3600") << QByteArray("00:00:00") << false;
-    QTest::newRow("8-bit byte") << QByteArray("36\xb0" "00") << QByteArray("00:00:00") << false;
+    QTest::newRow("8-bit byte") << QByteArray("36\xb0"
+                                              "00")
+                                << QByteArray("00:00:00") << false;
     QTest::newRow("all digits, zeros inside")
         << QByteArray("03600") << QByteArray("01:00:00") << true;
     QTest::newRow("empty") << QByteArray() << QByteArray("00:00:00") << false;
