@@ -328,6 +328,18 @@ TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanh
     return sink.cardUse(uso) ? Passo::Segue : Passo::Parar;
 }
 
+TicketingReader::Resultado TicketingReader::resultadoDe(Passo fim)
+{
+    switch (fim) {
+    case Passo::Fatal:
+        return Resultado::ErroFatal;
+    case Passo::Parar:
+        return Resultado::Parado;
+    default:
+        return Resultado::Lido;
+    }
+}
+
 TicketingReader::Resultado TicketingReader::leBytes(QByteArrayView dados, LeitorSink &sink,
                                                     qsizetype pedaco)
 {
@@ -345,14 +357,7 @@ TicketingReader::Resultado TicketingReader::leBytes(QByteArrayView dados, Leitor
             m_separador.alimenta(dados.sliced(at, std::min(pedaco, dados.size() - at)), porLinha);
     if (segue)
         m_separador.termina(porLinha);
-    switch (fim) {
-    case Passo::Fatal:
-        return Resultado::ErroFatal;
-    case Passo::Parar:
-        return Resultado::Parado;
-    default:
-        return Resultado::Lido;
-    }
+    return resultadoDe(fim);
 }
 
 TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, LeitorSink &sink)
@@ -387,12 +392,5 @@ TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, Le
         if (!m_separador.alimenta(QByteArrayView(m_buffer.constData(), n), porLinha))
             break;
     }
-    switch (fim) {
-    case Passo::Fatal:
-        return Resultado::ErroFatal;
-    case Passo::Parar:
-        return Resultado::Parado;
-    default:
-        return Resultado::Lido;
-    }
+    return resultadoDe(fim);
 }

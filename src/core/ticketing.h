@@ -131,6 +131,7 @@ public:
 
 private:
     enum class Passo { Segue, FimArquivo, Fatal, Parar };
+    static Resultado resultadoDe(Passo fim);
     void comecaArquivo();
     Passo trataLinha(const Linha &linha, LeitorSink &sink);
     Passo trataUso(QByteArrayView r, qint64 tamanho, LeitorSink &sink);

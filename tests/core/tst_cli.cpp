@@ -9,39 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
 namespace
 {
 
 const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
 const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
 const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
-
-QByteArray le(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-bool grava(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-void copiaArvore(const QString &de, const QString &para)
-{
-    QDirIterator it(de, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString destino = para + f.mid(de.size());
-        QDir().mkpath(QFileInfo(destino).absolutePath());
-        QFile::copy(f, destino);
-    }
-}
 
 struct Execucao {
     int codigo = -1;
@@ -81,10 +56,10 @@ struct Ambiente {
     }
     void defineEntrada(const QString &pasta)
     {
-        grava(sistema + QStringLiteral("/TARVOPARAMETROS.CRV"),
-              "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\nCNPJ|11222333000181\r\nPasta_Saida|" +
-                  QFile::encodeName(sistema) + "/\r\nPasta_Entrada|" + QFile::encodeName(pasta) +
-                  "\r\nAmbiente|0\r\n");
+        gravaArquivo(sistema + QStringLiteral("/TARVOPARAMETROS.CRV"),
+                     "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\nCNPJ|11222333000181\r\nPasta_Saida|" +
+                         QFile::encodeName(sistema) + "/\r\nPasta_Entrada|" +
+                         QFile::encodeName(pasta) + "\r\nAmbiente|0\r\n");
     }
     QStringList args(const QString &inicio = QStringLiteral("01/01/2024"),
                      const QString &fim = QStringLiteral("29/02/2024")) const
@@ -130,27 +105,28 @@ void TestCli::geraArvoreDeExemplo()
     const Execucao e = executa(amb.args());
     QCOMPARE(e.codigo, 0);
     QCOMPARE(e.erro, QByteArray("Erro Registro 002 => Hora\n"));
-    QCOMPARE(e.saida, le(kFixture + QStringLiteral("/esperado/saida.txt")));
+    QCOMPARE(e.saida, leArquivo(kFixture + QStringLiteral("/esperado/saida.txt")));
     const QString esperado = kFixture + QStringLiteral("/esperado/");
-    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
-    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.aceitos()), leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.rejeitados()),
+             leArquivo(esperado + nomeDiarioRejeitados(kInicio, kFim)));
 }
 
 void TestCli::periodoJaGerado()
 {
     Ambiente amb;
-    QVERIFY(grava(amb.rejeitados(), "antigo\r\n"));
+    QVERIFY(gravaArquivo(amb.rejeitados(), "antigo\r\n"));
     Execucao e = executa(amb.args());
     QCOMPARE(e.codigo, 3);
     QCOMPARE(e.erro, QString::fromUtf8("Período já foi gerado !\n").toUtf8());
     QCOMPARE(e.saida, QByteArray());
-    QCOMPARE(le(amb.rejeitados()), QByteArray("antigo\r\n"));
-    QCOMPARE(le(amb.aceitos()), QByteArray("<missing>"));
+    QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("<missing>"));
 
     e = executa(amb.args() << QStringLiteral("--reprocessar"));
     QCOMPARE(e.codigo, 0);
-    QCOMPARE(le(amb.rejeitados()),
-             le(kFixture + QStringLiteral("/esperado/") + nomeDiarioRejeitados(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.rejeitados()), leArquivo(kFixture + QStringLiteral("/esperado/") +
+                                                    nomeDiarioRejeitados(kInicio, kFim)));
     // Another period of the same start is another pair of journals.
     e = executa(amb.args(QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")));
     QCOMPARE(e.codigo, 0);
@@ -230,8 +206,8 @@ void TestCli::erroFatal()
                                         "31/01/2024\t30/01/2024\t1\t\t\n")
                           .toUtf8());
     // The journals hold the lines written before the fatal record.
-    QCOMPARE(le(amb.aceitos()).count("\r\n"), 5);
-    QCOMPARE(le(amb.rejeitados()).count("\r\n"), 3);
+    QCOMPARE(leArquivo(amb.aceitos()).count("\r\n"), 5);
+    QCOMPARE(leArquivo(amb.rejeitados()).count("\r\n"), 3);
 }
 
 void TestCli::ajuda()

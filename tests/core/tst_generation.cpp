@@ -13,40 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
 namespace
 {
 
 const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
 const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
-
-QByteArray le(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-bool grava(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(data) == data.size();
-}
-
-void copiaArvore(const QString &de, const QString &para)
-{
-    QDirIterator it(de, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString destino = para + f.mid(de.size());
-        QDir().mkpath(QFileInfo(destino).absolutePath());
-        QFile::copy(f, destino);
-    }
-}
 
 QByteArray uso(int dia, int segundos, QByteArray cartao, QByteArray app, char situacao = '0')
 {
@@ -99,10 +72,11 @@ struct Ambiente {
                         sistema + QStringLiteral("TARVOCONFIG.INI"));
         if (comFixture)
             copiaArvore(kFixture + QStringLiteral("/origem"), origem);
-        grava(sistema + kArquivoParametros, "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\n"
-                                            "CNPJ|11222333000181\r\nPasta_Saida|" +
-                                                QFile::encodeName(sistema) + "\r\nPasta_Entrada|" +
-                                                QFile::encodeName(saida) + "\r\nAmbiente|0\r\n");
+        gravaArquivo(sistema + kArquivoParametros,
+                     "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\n"
+                     "CNPJ|11222333000181\r\nPasta_Saida|" +
+                         QFile::encodeName(sistema) + "\r\nPasta_Entrada|" +
+                         QFile::encodeName(saida) + "\r\nAmbiente|0\r\n");
         state = std::make_unique<AppState>(sistema);
         state->carregaParametros(nullptr);
     }
@@ -275,8 +249,9 @@ void TestGeneration::arvoreDeExemplo()
                      }));
     QCOMPARE(p.texts(), QStringList{"Erro Registro 002 => Hora"});
     const QString esperado = kFixture + QStringLiteral("/esperado/");
-    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
-    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.aceitos()), leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.rejeitados()),
+             leArquivo(esperado + nomeDiarioRejeitados(kInicio, kFim)));
     QCOMPARE(res.resumo.captions(), colunasResumo());
     QCOMPARE(res.resumo.rowCount(), 12);
     QCOMPARE(linhasResumo(res.resumo), (QList<QStringList>{
@@ -296,7 +271,7 @@ void TestGeneration::arvoreDeExemplo()
     p.clear();
     QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
     QCOMPARE(vistos.size(), 7);
-    QCOMPARE(le(amb.aceitos()), le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.aceitos()), leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
 }
 
 void TestGeneration::erroFatalGuardaOQueFoiGravado()
@@ -319,12 +294,13 @@ void TestGeneration::erroFatalGuardaOQueFoiGravado()
              (QStringList{"Erro Registro 002 => Hora", "Erro Fatal: Registro 002 => Data"}));
     const QString esperado = kFixture + QStringLiteral("/esperado/");
     const QList<QByteArray> todas =
-        fileio::splitLines(le(esperado + nomeDiarioAceitos(kInicio, kFim)));
+        fileio::splitLines(leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
     QByteArray cinco;
     for (int i = 0; i < 5; ++i)
         cinco += todas[i] + "\r\n";
-    QCOMPARE(le(amb.aceitos()), cinco);
-    QCOMPARE(le(amb.rejeitados()), le(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    QCOMPARE(leArquivo(amb.aceitos()), cinco);
+    QCOMPARE(leArquivo(amb.rejeitados()),
+             leArquivo(esperado + nomeDiarioRejeitados(kInicio, kFim)));
     // No TOTAL after a fatal end.
     QCOMPARE(linhasResumo(res.resumo), (QList<QStringList>{
                                            {"31/01/2024", "31/01/2024", "1", "3", ""},
@@ -356,7 +332,7 @@ void TestGeneration::diarioQueNaoPodeSerCriado()
 void TestGeneration::falhaAoGravarDiario()
 {
     Ambiente amb;
-    grava(amb.aceitos(), "antigo\r\n");
+    gravaArquivo(amb.aceitos(), "antigo\r\n");
     fileio::setWriterForTests([](QIODevice &, QByteArrayView) { return false; });
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
@@ -367,15 +343,15 @@ void TestGeneration::falhaAoGravarDiario()
     QCOMPARE(res.fim, FimGeracao::FalhaDiario);
     QCOMPARE(p.shown.last().kind, ScriptedPrompt::Kind::IoError);
     // The earlier journals stay whole; no half-written journal appears.
-    QCOMPARE(le(amb.aceitos()), QByteArray("antigo\r\n"));
-    QCOMPARE(le(amb.rejeitados()), QByteArray("<missing>"));
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("<missing>"));
     QCOMPARE(QDir(amb.saida).entryList(QDir::Files).size(), 1);
 }
 
 void TestGeneration::paradaPedidaNoProgresso()
 {
     Ambiente amb;
-    grava(amb.aceitos(), "antigo\r\n");
+    gravaArquivo(amb.aceitos(), "antigo\r\n");
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
     run.setPeriodo(kInicio, kFim);
@@ -391,8 +367,8 @@ void TestGeneration::paradaPedidaNoProgresso()
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::Interrompida);
     QVERIFY(!run.emAndamento());
-    QCOMPARE(le(amb.aceitos()), QByteArray("antigo\r\n"));
-    QCOMPARE(le(amb.rejeitados()), QByteArray("<missing>"));
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("<missing>"));
     // The summary shows what was counted before the stop, without TOTAL.
     QCOMPARE(linhasResumo(res.resumo).size(), 2);
     QCOMPARE(res.resumo.cell(1, 4), QString());
@@ -406,8 +382,8 @@ void TestGeneration::semCadastros()
     run.setPeriodo(kInicio, kFim);
     run.setPastaOrigem(amb.origem);
     QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
-    QCOMPARE(le(amb.aceitos()), QByteArray());
-    const QList<QByteArray> rej = fileio::splitLines(le(amb.rejeitados()));
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray());
+    const QList<QByteArray> rej = fileio::splitLines(leArquivo(amb.rejeitados()));
     // Every card use that the duplicate rule keeps: 8 + 1 + 1 + 2.
     QCOMPARE(rej.size(), 12);
     for (const QByteArray &l : rej)
@@ -425,8 +401,8 @@ void TestGeneration::periodoInvertido()
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(res.arquivosLidos, 0);
-    QCOMPARE(le(amb.aceitos(kFim, kInicio)), QByteArray());
-    QCOMPARE(le(amb.rejeitados(kFim, kInicio)), QByteArray());
+    QCOMPARE(leArquivo(amb.aceitos(kFim, kInicio)), QByteArray());
+    QCOMPARE(leArquivo(amb.rejeitados(kFim, kInicio)), QByteArray());
     QVERIFY(linhasResumo(res.resumo).isEmpty());
 }
 
@@ -458,10 +434,10 @@ void TestGeneration::limitesDoPeriodo()
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(res.arquivosLidos, lidos);
-    QCOMPARE(int(fileio::splitLines(le(amb.aceitos(inicio, fim))).size()), aceitos);
+    QCOMPARE(int(fileio::splitLines(leArquivo(amb.aceitos(inicio, fim))).size()), aceitos);
     // The sequence starts at 1 in every run, whatever was left out.
     if (aceitos > 0)
-        QVERIFY(fileio::splitLines(le(amb.aceitos(inicio, fim)))
+        QVERIFY(fileio::splitLines(leArquivo(amb.aceitos(inicio, fim)))
                     .first()
                     .contains(sufixoRegistro(
                         inicio == QDate(2024, 2, 1) ? inicio : QDate(2024, 1, 31), 1)));
@@ -478,7 +454,7 @@ void TestGeneration::resumoCresceAlemDeOnzeLinhas()
     QByteArray dados;
     for (const QByteArray &l : linhas)
         dados += l + "\r\n";
-    QVERIFY(grava(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
+    QVERIFY(gravaArquivo(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
     run.setPeriodo(kInicio, kFim);
@@ -517,14 +493,14 @@ void TestGeneration::muitosCodigosDeAplicacao()
     QByteArray dados;
     for (const QByteArray &l : linhas)
         dados += l + "\r\n";
-    QVERIFY(grava(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
+    QVERIFY(gravaArquivo(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
     run.setPeriodo(kInicio, kFim);
     run.setPastaOrigem(amb.origem);
     QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
-    const QList<QByteArray> aceitos = fileio::splitLines(le(amb.aceitos()));
-    const QList<QByteArray> rejeitados = fileio::splitLines(le(amb.rejeitados()));
+    const QList<QByteArray> aceitos = fileio::splitLines(leArquivo(amb.aceitos()));
+    const QList<QByteArray> rejeitados = fileio::splitLines(leArquivo(amb.rejeitados()));
     qsizetype a = 0, r = 0;
     for (qsizetype i = 0; i < esperados.size(); ++i) {
         const QByteArray codigo = linhas[i + 2].mid(50, 4);
@@ -558,14 +534,14 @@ void TestGeneration::entradaRuimNaoQuebraOsDiarios()
     QByteArray lixo(2 * 1024 * 1024, 'x');
     for (qsizetype i = 0; i < lixo.size(); i += 97)
         lixo[i] = char(i % 256 == '\n' ? 0 : i % 256);
-    QVERIFY(grava(pasta + QStringLiteral("TG1.TXT"),
-                  kCabecalho + "\n" + viagem("0000000501", "00101") + "\n" + lixo + "\n" +
-                      uso(7701, 1, QByteArray("12|4\r6\0008\x01", 9), "0200") + "\n" +
-                      uso(7701, 2, "1", QByteArray("0|\r\x01", 4)) + "\n" +
-                      viagem("00|0\r00501", "0|\r01") + "\n" + uso(7701, 3, "1", "0200")));
-    QVERIFY(grava(pasta + QString::fromUtf8("TG|\u00e9\u4e2d.TXT"),
-                  kCabecalho + "\n" + uso(7701, 4, "1", "0777")));
-    QVERIFY(grava(pasta + QStringLiteral("TG2.TXT"), QByteArray(5000, '\0')));
+    QVERIFY(gravaArquivo(pasta + QStringLiteral("TG1.TXT"),
+                         kCabecalho + "\n" + viagem("0000000501", "00101") + "\n" + lixo + "\n" +
+                             uso(7701, 1, QByteArray("12|4\r6\0008\x01", 9), "0200") + "\n" +
+                             uso(7701, 2, "1", QByteArray("0|\r\x01", 4)) + "\n" +
+                             viagem("00|0\r00501", "0|\r01") + "\n" + uso(7701, 3, "1", "0200")));
+    QVERIFY(gravaArquivo(pasta + QString::fromUtf8("TG|\u00e9\u4e2d.TXT"),
+                         kCabecalho + "\n" + uso(7701, 4, "1", "0777")));
+    QVERIFY(gravaArquivo(pasta + QStringLiteral("TG2.TXT"), QByteArray(5000, '\0')));
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
     run.setPeriodo(kInicio, kFim);
@@ -573,8 +549,8 @@ void TestGeneration::entradaRuimNaoQuebraOsDiarios()
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(p.texts(), QStringList());
-    const QList<QByteArray> aceitos = fileio::splitLines(le(amb.aceitos()));
-    const QList<QByteArray> rejeitados = fileio::splitLines(le(amb.rejeitados()));
+    const QList<QByteArray> aceitos = fileio::splitLines(leArquivo(amb.aceitos()));
+    const QList<QByteArray> rejeitados = fileio::splitLines(leArquivo(amb.rejeitados()));
     QCOMPARE(aceitos.size(), 1);
     QCOMPARE(rejeitados.size(), 3);
     QCOMPARE(separaCampos(aceitos[0] + "|").size(), 8);

@@ -8,26 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
 namespace
 {
 
 const QByteArray kCnpj = "11222333000181";
 const QByteArray kFixo = "99888777000166";
-
-QByteArray le(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void grava(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 } // namespace
 
@@ -349,7 +336,7 @@ void TestJournals::nomesDoPeriodo()
     state.parametros().setCell(1, 1, tmp.path() + QLatin1Char('/'));
     const QDate a(2024, 1, 1), b(2024, 1, 31);
     QVERIFY(!periodoGerado(state, a, b));
-    grava(tmp.path() + QLatin1Char('/') + nomeDiarioRejeitados(a, b), "");
+    QVERIFY(gravaArquivo(tmp.path() + QLatin1Char('/') + nomeDiarioRejeitados(a, b), ""));
     QVERIFY(periodoGerado(state, a, b));
     QVERIFY(existeDiarioRejeitados(state, a, b));
     QVERIFY(!existeDiarioAceitos(state, a, b));
@@ -361,7 +348,7 @@ void TestJournals::diariosSubstituemSoAoConfirmar()
     QTemporaryDir tmp;
     const QString aceitos = tmp.path() + QStringLiteral("/A.CRV");
     const QString rejeitados = tmp.path() + QStringLiteral("/R.CRV");
-    grava(aceitos, "antigo\r\n");
+    QVERIFY(gravaArquivo(aceitos, "antigo\r\n"));
     DiariosGeracao d;
     QVERIFY(d.abre(aceitos, rejeitados));
     UsoAceito u;
@@ -377,21 +364,21 @@ void TestJournals::diariosSubstituemSoAoConfirmar()
     QVERIFY(d.gravaRejeitado("TG1.TXT", 4, "motivo"));
     QCOMPARE(d.sequencia(), qint64(3));
     // Until the run commits, the earlier journal is whole.
-    QCOMPARE(le(aceitos), QByteArray("antigo\r\n"));
-    QCOMPARE(le(rejeitados), QByteArray("<missing>"));
+    QCOMPARE(leArquivo(aceitos), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(rejeitados), QByteArray("<missing>"));
     QVERIFY(d.confirma());
-    const QList<QByteArray> linhas = fileio::splitLines(le(aceitos));
+    const QList<QByteArray> linhas = fileio::splitLines(leArquivo(aceitos));
     QCOMPARE(linhas.size(), 2);
     QVERIFY(linhas[0].contains("#2F200EE531|"));
     QVERIFY(linhas[1].contains("#2F200EE532|"));
-    QCOMPARE(le(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
+    QCOMPARE(leArquivo(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
 
     // Dropped: nothing changes on disk.
     DiariosGeracao e;
     QVERIFY(e.abre(aceitos, rejeitados));
     QVERIFY(e.gravaRejeitado("TG2.TXT", 5, "outro"));
     e.descarta();
-    QCOMPARE(le(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
+    QCOMPARE(leArquivo(rejeitados), QByteArray("TG1.TXT|4|motivo\r\n"));
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
 }
 
@@ -400,8 +387,8 @@ void TestJournals::falhaDeGravacaoPreservaOsAnteriores()
     QTemporaryDir tmp;
     const QString aceitos = tmp.path() + QStringLiteral("/A.CRV");
     const QString rejeitados = tmp.path() + QStringLiteral("/R.CRV");
-    grava(aceitos, "antigo\r\n");
-    grava(rejeitados, "velho\r\n");
+    QVERIFY(gravaArquivo(aceitos, "antigo\r\n"));
+    QVERIFY(gravaArquivo(rejeitados, "velho\r\n"));
     // A device that takes half of a block and then fails (a full disk).
     fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
         dev.write(data.data(), data.size() / 2);
@@ -417,8 +404,8 @@ void TestJournals::falhaDeGravacaoPreservaOsAnteriores()
     fileio::setWriterForTests({});
     QVERIFY(!ok);
     QVERIFY2(d.erro().contains(rejeitados), qPrintable(d.erro()));
-    QCOMPARE(le(aceitos), QByteArray("antigo\r\n"));
-    QCOMPARE(le(rejeitados), QByteArray("velho\r\n"));
+    QCOMPARE(leArquivo(aceitos), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(rejeitados), QByteArray("velho\r\n"));
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
 }
 

@@ -7,20 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-} // namespace
+#include "testfiles.h"
 
 class TstSetup : public QObject
 {
@@ -86,7 +73,7 @@ void TstSetup::finishWritesSeedAndParameters()
 {
     QTemporaryDir dir;
     AppState state(dir.path());
-    writeAll(state.pastaSistema() + "TARVOAPLICACOES.CRV", "999|OLD|2\r\n");
+    QVERIFY(gravaArquivo(state.pastaSistema() + "TARVOAPLICACOES.CRV", "999|OLD|2\r\n"));
     RespostasAssistente r;
     r.pastaSaida = state.pastaSistema();
     r.pastaEntrada = "/x/";
@@ -97,9 +84,9 @@ void TstSetup::finishWritesSeedAndParameters()
 
     QFile expected(QStringLiteral(TARVO_FIXTURES "/setup/TARVOAPLICACOES.CRV"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
-    QCOMPARE(readAll(state.pastaSistema() + "TARVOAPLICACOES.CRV"), expected.readAll());
+    QCOMPARE(leArquivo(state.pastaSistema() + "TARVOAPLICACOES.CRV"), expected.readAll());
     QCOMPARE(aplicacoesIniciais().size(), 38);
-    QCOMPARE(readAll(state.pastaSistema() + "TARVOPARAMETROS.CRV"), conteudoParametros(r));
+    QCOMPARE(leArquivo(state.pastaSistema() + "TARVOPARAMETROS.CRV"), conteudoParametros(r));
 }
 
 void TstSetup::finishThatCannotWriteLeavesNoParameters()
@@ -119,8 +106,8 @@ void TstSetup::finishThatCannotWriteLeavesNoParameters()
 void TstSetup::rosterFile()
 {
     QTemporaryDir dir;
-    writeAll(dir.path() + "/TARVOEMPRESAS.CRV",
-             "# comment\r\n015|VIA\xC7\xC3O UM\r\n\r\n102|DOIS\n210|TR\xCAS");
+    QVERIFY(gravaArquivo(dir.path() + "/TARVOEMPRESAS.CRV",
+                         "# comment\r\n015|VIA\xC7\xC3O UM\r\n\r\n102|DOIS\n210|TR\xCAS"));
     const QList<Empresa> list = carregaEmpresas(dir.path() + "/");
     QCOMPARE(list.size(), 3);
     QCOMPARE(list[0].codigo, QStringLiteral("015"));
@@ -156,16 +143,16 @@ void TstSetup::configDefaultsAndValues()
     QCOMPARE(none.hostConecta, kHostConectaPadrao);
     QCOMPARE(none.cnpjFixo, QByteArray("00000000000000"));
 
-    writeAll(dir.path() + "/TARVOCONFIG.INI",
-             "[Recepcao]\nHostDetro=10.1.2.3\nHostConecta=conecta.example.net\n"
-             "[Registro]\nCnpjFixo=12345678000199\n");
+    QVERIFY(gravaArquivo(dir.path() + "/TARVOCONFIG.INI",
+                         "[Recepcao]\nHostDetro=10.1.2.3\nHostConecta=conecta.example.net\n"
+                         "[Registro]\nCnpjFixo=12345678000199\n"));
     Config set = Config::load(dir.path() + "/");
     QCOMPARE(set.hostDetro, QStringLiteral("10.1.2.3"));
     QCOMPARE(set.hostConecta, QStringLiteral("conecta.example.net"));
     QCOMPARE(set.cnpjFixo, QByteArray("12345678000199"));
 
     // A fixed CNPJ that is not 14 digits would shift every record.
-    writeAll(dir.path() + "/TARVOCONFIG.INI", "[Registro]\nCnpjFixo=1234\n");
+    QVERIFY(gravaArquivo(dir.path() + "/TARVOCONFIG.INI", "[Registro]\nCnpjFixo=1234\n"));
     QCOMPARE(Config::load(dir.path() + "/").cnpjFixo, QByteArray("00000000000000"));
 }
 
@@ -182,8 +169,8 @@ void TstSetup::parameterStep()
     };
     for (const Case &c :
          {Case{"0", true}, Case{"1", false}, Case{"07", true}, Case{"x", false}, Case{"", false}}) {
-        writeAll(state.pastaSistema() + "TARVOPARAMETROS.CRV",
-                 "CNPJ|11222333000181\r\nAmbiente|" + c.value + "\r\n");
+        QVERIFY(gravaArquivo(state.pastaSistema() + "TARVOPARAMETROS.CRV",
+                             "CNPJ|11222333000181\r\nAmbiente|" + c.value + "\r\n"));
         QVERIFY(state.carregaParametros(nullptr));
         QCOMPARE(state.ambienteDetro(), c.detro);
         QCOMPARE(state.parametro("CNPJ"), QStringLiteral("11222333000181"));

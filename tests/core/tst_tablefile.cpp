@@ -9,19 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "testfiles.h"
+
 namespace
 {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 // The data rows in use, each as its cells joined by "|" (row numbers kept
 // for blank rows in between, as "-").
 QStringList rows(const GridTable &t)
@@ -131,14 +122,14 @@ void TstTableFile::loadAndSave()
     for (int c = 0; c < columns; ++c)
         captions.append(QString::number(c));
     GridTable t(captions, 25);
-    writeAll(m_state->caminhoTabela(name), file);
+    QVERIFY(gravaArquivo(m_state->caminhoTabela(name), file));
     ScriptedPrompt prompt;
     QCOMPARE(carregaTabela(t, name, *m_state, &prompt), LoadStatus::Loaded);
     QCOMPARE(rows(t), loaded);
     QCOMPARE(t.cell(0, 0), QStringLiteral("0")); // the header stays
 
     QVERIFY(gravaTabela(t, name, *m_state, &prompt));
-    QCOMPARE(readAll(m_state->caminhoTabela(name)), saved);
+    QCOMPARE(leArquivo(m_state->caminhoTabela(name)), saved);
     QVERIFY(prompt.shown.isEmpty());
 }
 
@@ -148,11 +139,11 @@ void TstTableFile::growsButNeverShrinks()
     QByteArray many;
     for (int i = 0; i < 30; ++i)
         many += QByteArray::number(100 + i) + "\r\n";
-    writeAll(m_state->caminhoTabela(kArquivoLinhas), many);
+    QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), many));
     carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
     QCOMPARE(t.rowCount(), 31);
 
-    writeAll(m_state->caminhoTabela(kArquivoLinhas), "7\r\n");
+    QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), "7\r\n"));
     carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
     QCOMPARE(t.rowCount(), 31);
     QCOMPARE(rows(t), QStringList{"7"});
@@ -184,8 +175,8 @@ void TstTableFile::journalNamesLiveInPastaEntrada()
 {
     const QString entrada = m_dir->path() + "/entrada/";
     QVERIFY(QDir().mkpath(entrada));
-    writeAll(m_state->pastaSistema() + kArquivoParametros,
-             "Pasta_Entrada|" + entrada.toUtf8() + "\r\n");
+    QVERIFY(gravaArquivo(m_state->pastaSistema() + kArquivoParametros,
+                         "Pasta_Entrada|" + entrada.toUtf8() + "\r\n"));
     QVERIFY(m_state->carregaParametros(nullptr));
 
     QCOMPARE(m_state->caminhoTabela("TVL_ACEITOS_20240101_20240131.CRV"),
@@ -200,14 +191,14 @@ void TstTableFile::journalNamesLiveInPastaEntrada()
     GridTable t({"0", "1", "2", "3", "4", "5", "6", "7"}, 25);
     t.setCell(1, 0, "PAS123");
     QVERIFY(gravaTabela(t, "TVL_ACEITOS_20240101_20240131.CRV", *m_state, nullptr));
-    QCOMPARE(readAll(entrada + "TVL_ACEITOS_20240101_20240131.CRV"),
+    QCOMPARE(leArquivo(entrada + "TVL_ACEITOS_20240101_20240131.CRV"),
              QByteArray("PAS123|||||||\r\n"));
 }
 
 void TstTableFile::failedSaveKeepsOldFile()
 {
     const QString path = m_state->caminhoTabela(kArquivoLinhas);
-    writeAll(path, "OLD|1\r\n");
+    QVERIFY(gravaArquivo(path, "OLD|1\r\n"));
     fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
         dev.write(data.data(), data.size() / 2);
         return false;
@@ -217,7 +208,7 @@ void TstTableFile::failedSaveKeepsOldFile()
     t.setCell(1, 1, "2");
     ScriptedPrompt prompt;
     QVERIFY(!gravaTabela(t, kArquivoLinhas, *m_state, &prompt));
-    QCOMPARE(readAll(path), QByteArray("OLD|1\r\n"));
+    QCOMPARE(leArquivo(path), QByteArray("OLD|1\r\n"));
     QCOMPARE(prompt.shown.size(), 1);
     QCOMPARE(prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
     // No temporary file is left beside it.
@@ -249,12 +240,12 @@ void TstTableFile::accentsRoundTrip()
 
     const QByteArray line = "A|DESCRI\xC7\xC3O VE\xCD"
                             "CULO|00012|000000034\r\n";
-    writeAll(m_state->caminhoTabela(kArquivoLinhas), line);
+    QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), line));
     GridTable t({"1", "2", "3", "4"}, 25);
     carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
     QCOMPARE(t.cell(1, 1), QStringLiteral("DESCRIÇÃO VEÍCULO"));
     QVERIFY(gravaTabela(t, kArquivoLinhas, *m_state, nullptr));
-    QCOMPARE(readAll(m_state->caminhoTabela(kArquivoLinhas)), line);
+    QCOMPARE(leArquivo(m_state->caminhoTabela(kArquivoLinhas)), line);
 }
 
 void TstTableFile::completaZeros_data()
