@@ -4,10 +4,13 @@
 #include "cp1252.h"
 #include "prompt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <cstring>
+#include <future>
+#include <optional>
 
 namespace
 {
@@ -342,6 +345,28 @@ void GenerationRun::atualizaResumo(bool comTotal)
     }
 }
 
+namespace
+{
+// Files up to this size are read whole in the background while the file
+// before them is converted; larger ones are read in blocks when their turn
+// comes. Two such files at most are in memory at once.
+constexpr qint64 kLeituraAntecipada = 8 << 20;
+
+// The whole file, or nothing when it is larger than the limit or cannot be
+// read: its turn then reads it the ordinary way, with the ordinary messages
+// at the ordinary moment.
+std::optional<QByteArray> leAntecipado(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.size() > kLeituraAntecipada)
+        return std::nullopt;
+    QByteArray dados = f.readAll();
+    if (f.error() != QFileDevice::NoError || !f.atEnd())
+        return std::nullopt;
+    return dados;
+}
+} // namespace
+
 ResultadoGeracao GenerationRun::executa()
 {
     // The progress callback lets a window process its events: a second
@@ -393,6 +418,24 @@ ResultadoGeracao GenerationRun::executa()
     TicketingReader leitor(&m_prompt);
     leitor.setPedidoParada(&m_parada);
 
+    auto doPeriodo = [this](int i) {
+        const QDate coleta = dataColeta(m_dirs[i]);
+        return coleta.isValid() && coleta >= m_inicio && coleta <= m_fim;
+    };
+    auto proximoDoPeriodo = [&](int depois) {
+        int j = depois + 1;
+        while (j < m_dirs.size() && !doPeriodo(j))
+            ++j;
+        return j;
+    };
+    // The next file of the period is read in the background while this one
+    // is converted; every message and every step still happens here, in
+    // file order.
+    int antecipado = proximoDoPeriodo(-1);
+    std::future<std::optional<QByteArray>> leitura;
+    if (antecipado < m_dirs.size())
+        leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado]);
+
     for (int i = 0; i < m_dirs.size(); ++i) {
         const QString &caminho = m_dirs[i];
         if (m_progresso)
@@ -401,12 +444,18 @@ ResultadoGeracao GenerationRun::executa()
             diarios.descarta();
             return termina(FimGeracao::Interrompida);
         }
-        const QDate coleta = dataColeta(caminho);
-        if (!coleta.isValid() || coleta < m_inicio || coleta > m_fim)
+        if (!doPeriodo(i))
             continue;
+        std::optional<QByteArray> dados;
+        if (antecipado == i && leitura.valid())
+            dados = leitura.get();
+        antecipado = proximoDoPeriodo(i);
+        if (antecipado < m_dirs.size())
+            leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado]);
         ++res.arquivosLidos;
-        sink.comecaArquivo(caminho, coleta);
-        const TicketingReader::Resultado r = leitor.leArquivo(caminho, sink);
+        sink.comecaArquivo(caminho, dataColeta(caminho));
+        const TicketingReader::Resultado r =
+            dados ? leitor.leBytes(*dados, sink) : leitor.leArquivo(caminho, sink);
         res.aceitos = diarios.aceitos();
         res.rejeitados = diarios.rejeitados();
         switch (r) {

@@ -590,24 +590,49 @@ bool DiariosGeracao::abre(const QString &caminhoAceitos, const QString &caminhoR
     return true;
 }
 
+bool DiariosGeracao::aguarda(Saida &s)
+{
+    if (!s.gravacao.valid())
+        return true;
+    if (s.gravacao.get())
+        return true;
+    m_erro = fileio::mensagemErroGravacao(s.caminho, s.arquivo->errorString());
+    return false;
+}
+
 bool DiariosGeracao::esvazia(Saida &s)
 {
+    // One block is written in the background while the next one fills, so
+    // the run does not wait on the system's write of every block. A failed
+    // write is seen at the next block or at the commit; either way the run
+    // then drops both journals, so nothing half-written is ever kept.
+    if (!aguarda(s))
+        return false;
     if (s.usado == 0)
         return true;
-    const QByteArrayView bloco(s.buffer.constData(), s.usado);
-    if (!fileio::writeBlock(*s.arquivo, bloco)) {
-        m_erro = fileio::mensagemErroGravacao(s.caminho, s.arquivo->errorString());
-        return false;
-    }
-#ifdef Q_OS_LINUX
-    // Start writing this block to disk now, without waiting for it: the
-    // commit's sync then finds little left to do instead of the whole
-    // journal. Only the block's own range, so the cost stays per block.
-    if (s.arquivo->flush())
-        ::sync_file_range(s.arquivo->handle(), s.gravados, s.usado, SYNC_FILE_RANGE_WRITE);
-#endif
-    s.gravados += s.usado;
+    std::swap(s.buffer, s.emGravacao);
+    if (s.buffer.size() < kBloco + kFolga)
+        s.buffer.resize(kBloco + kFolga);
+    const qsizetype n = s.usado;
+    const qint64 desde = s.gravados;
+    s.gravados += n;
     s.usado = 0;
+    QSaveFile *arquivo = s.arquivo.get();
+    const char *dados = s.emGravacao.constData();
+    s.gravacao = std::async(std::launch::async, [arquivo, dados, n, desde] {
+        if (!fileio::writeBlock(*arquivo, QByteArrayView(dados, n)))
+            return false;
+#ifdef Q_OS_LINUX
+        // Start writing this block to disk now, without waiting for it: the
+        // commit's sync then finds little left to do instead of the whole
+        // journal. Only the block's own range, so the cost stays per block.
+        if (arquivo->flush())
+            ::sync_file_range(arquivo->handle(), desde, n, SYNC_FILE_RANGE_WRITE);
+#else
+        Q_UNUSED(desde);
+#endif
+        return true;
+    });
     return true;
 }
 
@@ -657,7 +682,8 @@ bool DiariosGeracao::confirma()
 {
     if (!m_aceitos.arquivo || !m_rejeitados_.arquivo)
         return false;
-    if (!esvazia(m_aceitos) || !esvazia(m_rejeitados_)) {
+    if (!esvazia(m_aceitos) || !esvazia(m_rejeitados_) || !aguarda(m_aceitos) ||
+        !aguarda(m_rejeitados_)) {
         descarta();
         return false;
     }
@@ -675,6 +701,11 @@ bool DiariosGeracao::confirma()
 void DiariosGeracao::descarta()
 {
     for (Saida *s : {&m_aceitos, &m_rejeitados_}) {
+        // No background write may still be using the file.
+        if (s->gravacao.valid())
+            s->gravacao.wait();
+        s->gravacao = {};
+        s->emGravacao = QByteArray();
         if (s->arquivo) {
             s->arquivo->cancelWriting();
             s->arquivo.reset();

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 class AppState;
@@ -114,9 +115,13 @@ private:
         qsizetype usado = 0;
         QString caminho;
         qint64 gravados = 0; // bytes already handed to the file
+        // The block being written in the background, and its result.
+        QByteArray emGravacao;
+        std::future<bool> gravacao;
     };
     bool abreSaida(Saida &s, const QString &caminho);
     bool esvazia(Saida &s);
+    bool aguarda(Saida &s);
     bool talvezEsvazie(Saida &s);
     char *reserva(Saida &s, qsizetype n);
 
