@@ -1,32 +1,39 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the ticketing reader and record builders
-# with clang and runs it for a bounded time.
+# Builds a libFuzzer target with clang and runs it for a bounded time.
 #
-#   bench/fuzz.sh [seconds, default 600] [jobs, default 1]
+#   bench/fuzz.sh [seconds, default 600] [jobs, default 1] [target, default fuzz_leitor]
 #
-# The build goes to build/fuzz (TARVO_FUZZ_BUILD to change it); the corpus
-# grows in fuzz/corpus-run (ignored by git), seeded from the fixture tree.
-# Findings (crash-*, leak-*, timeout-*) land in bench/out/fuzz.
+# Targets: fuzz_leitor (ticketing reader and record builders), fuzz_tabela
+# (table loader). The build goes to build/fuzz (TARVO_FUZZ_BUILD to change
+# it); each target's corpus grows in fuzz/corpus-run/TARGET (ignored by git),
+# seeded from the fixture files. Findings (crash-*, leak-*, timeout-*) land
+# in bench/out/fuzz/TARGET.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 segundos=${1:-600}
 jobs=${2:-1}
+alvo=${3:-fuzz_leitor}
 build=${TARVO_FUZZ_BUILD:-$root/build/fuzz}
-corpus=$root/fuzz/corpus-run
-achados=$root/bench/out/fuzz
+corpus=$root/fuzz/corpus-run/$alvo
+achados=$root/bench/out/fuzz/$alvo
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVO_FUZZ=ON -DTARVO_GUI=OFF -DTARVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j 2 --target fuzz_leitor >/dev/null
+cmake --build "$build" -j 2 --target "$alvo" >/dev/null
 
 mkdir -p "$corpus" "$achados"
 if [ -z "$(ls -A "$corpus")" ]; then
   i=0
+  case "$alvo" in
+  fuzz_tabela) padrao='*.crv' ;;
+  *) padrao='tg*.txt' ;;
+  esac
   while IFS= read -r -d '' f; do
-    # The first byte chooses the piece size of the second reading.
+    # The first byte chooses the piece size of the second reading, or the
+    # kind of table.
     { printf '\x07'; cat "$f"; } >"$corpus/semente-$i"
     i=$((i + 1))
-  done < <(find "$root/tests/fixtures" -type f -iname 'tg*.txt' -print0)
+  done < <(find "$root/tests/fixtures" -type f -iname "$padrao" -print0)
 fi
 
 cd "$achados"
@@ -37,5 +44,5 @@ if [ "$jobs" -gt 1 ]; then
   # Each job logs to fuzz-N.log here.
   paralelo=(-jobs="$jobs" -workers="$jobs")
 fi
-"$build/bin/fuzz_leitor" -max_total_time="$segundos" -max_len=65536 -timeout=10 \
+"$build/bin/$alvo" -max_total_time="$segundos" -max_len=65536 -timeout=10 \
   -rss_limit_mb=2048 -print_final_stats=1 "${paralelo[@]}" "$corpus"

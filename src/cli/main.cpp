@@ -46,9 +46,10 @@ const char kAjuda[] =
     "  1  a geração terminou em \"Erro Fatal: Registro 002 => Data\": os arquivos\n"
     "     gerados guardam as linhas já gravadas; o resumo sai sem TOTAL e sem a\n"
     "     mensagem de sucesso;\n"
-    "  2  argumentos inválidos, data incoerente, arquivo de parâmetros ausente, ou\n"
-    "     arquivo gerado que não pôde ser criado ou gravado (ou arquivo TG que não\n"
-    "     pôde ser lido até o fim);\n"
+    "  2  argumentos inválidos, data incoerente, arquivo de parâmetros ausente,\n"
+    "     pasta de origem que não pôde ser lida, arquivo gerado que não pôde ser\n"
+    "     criado ou gravado, arquivo TG que não pôde ser lido até o fim, ou período\n"
+    "     sendo gravado por outro processo;\n"
     "  3  o período já foi gerado e --reprocessar não foi dado.\n";
 
 void escreve(FILE *f, const QString &text)
@@ -137,6 +138,12 @@ int gerar(const QStringList &args)
                       .arg(state.pastaSistema() + kArquivoParametros));
         return kErroUso;
     }
+    // A replacement of the period's journals that a kill or a failure left
+    // half-way is finished before the period is looked at.
+    if (const Status s = concluiTrocaPendente(state, inicio, fim); !s) {
+        linhaErro(s.error());
+        return kErroUso;
+    }
     if (periodoGerado(state, inicio, fim) && !reprocessar) {
         linhaErro(kMsgPeriodoGerado);
         return kJaGerado;
@@ -155,6 +162,10 @@ int gerar(const QStringList &args)
         imprimeResumo(res.resumo);
         return kErroFatal;
     case FimGeracao::FalhaDiario:
+    case FimGeracao::FalhaOrigem:
+    case FimGeracao::PeriodoEmUso:
+        linhaErro(res.erro);
+        return kErroUso;
     case FimGeracao::FalhaLeitura:
     case FimGeracao::Interrompida:
     case FimGeracao::Recusada:

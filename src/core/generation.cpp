@@ -1,16 +1,20 @@
 #include "generation.h"
 
 #include "appstate.h"
+#include "bytes.h"
 #include "cp1252.h"
+#include "periodlock.h"
 #include "prompt.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <cstring>
 #include <future>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,14 +23,6 @@ namespace
 QByteArray codigoLargura(const QString &codigo, int largura)
 {
     return toCp1252((codigo + QString(largura, QLatin1Char(' '))).left(largura));
-}
-
-QByteArrayView posicoes(QByteArrayView v, qsizetype pos, qsizetype width)
-{
-    const qsizetype b = pos - 1;
-    if (b >= v.size())
-        return {};
-    return v.sliced(b, std::min(width, v.size() - b));
 }
 
 QByteArray motivo(const QString &texto, QByteArrayView codigo)
@@ -71,8 +67,8 @@ void ListasConsulta::defineAplicacoes(const GridTable &t)
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 2)));
         Aplicacao a;
-        a.numero = numeroInteiro(aparaBytes(posicoes(linha, 1, 5)), &a.valor);
-        a.tipo = posicoes(linha, 7, 1).toByteArray();
+        a.numero = numeroInteiro(aparaBytes(fieldAt(linha, 1, 5)), &a.valor);
+        a.tipo = fieldAt(linha, 7, 1).toByteArray();
         m_apps.push_back(a);
         m_aplicacoes.append(linha);
     }
@@ -92,7 +88,7 @@ void ListasConsulta::defineLista(const GridTable &t, int largura, qsizetype posC
         linha.append(toCp1252(t.cell(r, 2)));
         linha.append(' ');
         linha.append(toCp1252(t.cell(r, 3)));
-        const QByteArray chave = posicoes(linha, posChave, largChave).toByteArray();
+        const QByteArray chave = fieldAt(linha, posChave, largChave).toByteArray();
         if (!indice.contains(chave))
             indice.insert(chave, lista.size());
         lista.append(linha);
@@ -149,7 +145,7 @@ QByteArray ListasConsulta::linhaDetro(QByteArrayView codigo, QByteArray *falha) 
     QByteArray resultado;
     const auto it = m_indiceLinhas.constFind(codigo.toByteArray());
     if (it != m_indiceLinhas.constEnd())
-        resultado = posicoes(m_linhas[it.value()], 13, 9).toByteArray();
+        resultado = fieldAt(m_linhas[it.value()], 13, 9).toByteArray();
     if (falha)
         *falha = resultado.isEmpty() ? motivoLinha(codigo) : QByteArray();
     return resultado;
@@ -160,7 +156,7 @@ QByteArray ListasConsulta::veiculoDetro(QByteArrayView codigo, QByteArray *falha
     const auto it = m_indiceVeiculos.constFind(codigo.toByteArray());
     if (it != m_indiceVeiculos.constEnd()) {
         QByteArray campo("RJ");
-        campo.append(aparaBytes(posicoes(m_veiculos[it.value()], 21, 7)));
+        campo.append(aparaBytes(fieldAt(m_veiculos[it.value()], 21, 7)));
         if (falha)
             falha->clear();
         return completaZeros(QByteArrayView(campo), 10);
@@ -181,9 +177,11 @@ public:
 
     void comecaRun() { m_prefixo = preparaPrefixo(m_cnpj, m_cnpjFixo, {}, {}); }
 
-    void comecaArquivo(const QString &caminho, QDate coleta)
+    void comecaArquivo(const ArquivoEncontrado &arquivo, QDate coleta)
     {
-        m_arquivo = toCp1252(QFileInfo(caminho).fileName());
+        // A name that is not UTF-8 was read as cp1252, so this gives back
+        // its own bytes.
+        m_arquivo = toCp1252(arquivo.nome());
         m_coleta = coleta;
     }
 
@@ -228,14 +226,11 @@ public:
         aceito.tipo = tipo;
         aceito.linhaDetro = m_linhaDetro;
         aceito.veiculo = m_veiculo;
-        if (!m_diarios.gravaAceito(m_prefixo, aceito)) {
-            m_falhou = true;
-            return false;
-        }
-        return true;
+        return anota(m_diarios.gravaAceito(m_prefixo, aceito));
     }
 
-    bool falhou() const { return m_falhou; }
+    // The journals' failure that ended the reading, if any.
+    const Status &falha() const { return m_falha; }
 
 private:
     // The application's type through a small cache by code: the codes
@@ -257,11 +252,15 @@ private:
 private:
     bool rejeita(const CardUse &uso, QByteArrayView motivo)
     {
-        if (!m_diarios.gravaRejeitado(m_arquivo, uso.linha, motivo)) {
-            m_falhou = true;
-            return false;
-        }
-        return true;
+        return anota(m_diarios.gravaRejeitado(m_arquivo, uso.linha, motivo));
+    }
+
+    bool anota(Status s)
+    {
+        if (s)
+            return true;
+        m_falha = std::move(s);
+        return false;
     }
 
     GenerationRun &m_run;
@@ -280,7 +279,7 @@ private:
         const QByteArray *tipo = nullptr; // null: empty slot
     };
     std::array<TipoPorCodigo, 1 << kBitsTipos> m_tipos{};
-    bool m_falhou = false;
+    Status m_falha;
 };
 
 GenerationRun::GenerationRun(const AppState &state, Prompt &prompt)
@@ -355,10 +354,17 @@ constexpr qint64 kLeituraAntecipada = 8 << 20;
 // The whole file, or nothing when it is larger than the limit or cannot be
 // read: its turn then reads it the ordinary way, with the ordinary messages
 // at the ordinary moment.
-std::optional<QByteArray> leAntecipado(const QString &caminho)
+std::optional<QByteArray> leAntecipado(const QByteArray &caminho)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.size() > kLeituraAntecipada)
+    QFile f;
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    if (!f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (f.size() > kLeituraAntecipada)
         return std::nullopt;
     QByteArray dados = f.readAll();
     if (f.error() != QFileDevice::NoError || !f.atEnd())
@@ -399,16 +405,39 @@ ResultadoGeracao GenerationRun::executa()
         return res;
     };
 
+    // One writer per period: another run or a send of this period, in this
+    // program or another, is refused before anything changes.
+    const ParDiarios par = ParDiarios::doPeriodo(m_state, m_inicio, m_fim);
+    PeriodLock trava(par, textoPeriodo(m_inicio, m_fim));
+    if (Status s = trava.tenta(); !s) {
+        res.erro = s.error();
+        return termina(trava.ocupado() ? FimGeracao::PeriodoEmUso : FimGeracao::FalhaDiario);
+    }
+    // A replacement that an earlier run left half-way is finished first, so
+    // that this run starts from one pair.
+    if (Status s = concluiTroca(par); !s) {
+        res.erro = s.error();
+        return termina(FimGeracao::FalhaDiario);
+    }
+
     DiariosGeracao diarios;
-    if (!diarios.abre(m_state.caminhoTabela(nomeDiarioAceitos(m_inicio, m_fim)),
-                      m_state.caminhoTabela(nomeDiarioRejeitados(m_inicio, m_fim)))) {
-        res.erro = diarios.erro();
-        m_prompt.ioError(res.erro);
+    if (Status s = diarios.abre(par); !s) {
+        res.erro = s.error();
         return termina(FimGeracao::FalhaDiario);
     }
 
     m_dirs.clear();
-    procuraArquivos(padraoBusca(m_pasta), m_dirs);
+    // A garage folder that cannot be listed is said at once and the run goes
+    // on, as for a file that cannot be opened. A start folder that cannot be
+    // listed ends the run: a run that read nothing must not replace the
+    // period's journals with empty ones.
+    const Status busca = procuraArquivos(padraoBusca(m_pasta), m_dirs,
+                                         [this](const QString &msg) { m_prompt.information(msg); });
+    if (!busca) {
+        diarios.descarta();
+        res.erro = busca.error();
+        return termina(FimGeracao::FalhaOrigem);
+    }
     res.arquivos = int(m_dirs.size());
 
     const QByteArray cnpj = toCp1252(m_state.parametro(QStringLiteral("CNPJ")));
@@ -419,7 +448,7 @@ ResultadoGeracao GenerationRun::executa()
     leitor.setPedidoParada(&m_parada);
 
     auto doPeriodo = [this](int i) {
-        const QDate coleta = dataColeta(m_dirs[i]);
+        const QDate coleta = dataColeta(m_dirs[i].texto);
         return coleta.isValid() && coleta >= m_inicio && coleta <= m_fim;
     };
     auto proximoDoPeriodo = [&](int depois) {
@@ -434,12 +463,12 @@ ResultadoGeracao GenerationRun::executa()
     int antecipado = proximoDoPeriodo(-1);
     std::future<std::optional<QByteArray>> leitura;
     if (antecipado < m_dirs.size())
-        leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado]);
+        leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado].caminho);
 
     for (int i = 0; i < m_dirs.size(); ++i) {
-        const QString &caminho = m_dirs[i];
+        const ArquivoEncontrado &arquivo = m_dirs[i];
         if (m_progresso)
-            m_progresso(i, int(m_dirs.size()), caminho);
+            m_progresso(i, int(m_dirs.size()), arquivo.texto);
         if (m_parada) {
             diarios.descarta();
             return termina(FimGeracao::Interrompida);
@@ -451,11 +480,11 @@ ResultadoGeracao GenerationRun::executa()
             dados = leitura.get();
         antecipado = proximoDoPeriodo(i);
         if (antecipado < m_dirs.size())
-            leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado]);
+            leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado].caminho);
         ++res.arquivosLidos;
-        sink.comecaArquivo(caminho, dataColeta(caminho));
+        sink.comecaArquivo(arquivo, dataColeta(arquivo.texto));
         const TicketingReader::Resultado r =
-            dados ? leitor.leBytes(*dados, sink) : leitor.leArquivo(caminho, sink);
+            dados ? leitor.leBytes(*dados, sink) : leitor.leArquivo(arquivo, sink);
         res.aceitos = diarios.aceitos();
         res.rejeitados = diarios.rejeitados();
         switch (r) {
@@ -466,9 +495,8 @@ ResultadoGeracao GenerationRun::executa()
         case TicketingReader::Resultado::ErroFatal:
         case TicketingReader::Resultado::ErroLeitura:
             // The journals keep the whole lines written before the error.
-            if (!diarios.confirma()) {
-                res.erro = diarios.erro();
-                m_prompt.ioError(res.erro);
+            if (Status s = diarios.confirma(); !s) {
+                res.erro = s.error();
                 return termina(FimGeracao::FalhaDiario);
             }
             res.erro = leitor.erro();
@@ -476,18 +504,16 @@ ResultadoGeracao GenerationRun::executa()
                                                                       : FimGeracao::FalhaLeitura);
         case TicketingReader::Resultado::Parado:
             diarios.descarta();
-            if (sink.falhou()) {
-                res.erro = diarios.erro();
-                m_prompt.ioError(res.erro);
+            if (!sink.falha()) {
+                res.erro = sink.falha().error();
                 return termina(FimGeracao::FalhaDiario);
             }
             return termina(FimGeracao::Interrompida);
         }
     }
 
-    if (!diarios.confirma()) {
-        res.erro = diarios.erro();
-        m_prompt.ioError(res.erro);
+    if (Status s = diarios.confirma(); !s) {
+        res.erro = s.error();
         return termina(FimGeracao::FalhaDiario);
     }
     return termina(FimGeracao::Sucesso);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -83,6 +84,8 @@ enum class FimGeracao {
     ErroFatal,    // "Erro Fatal: Registro 002 => Data": journals keep what was written
     FalhaDiario,  // a journal could not be created or written: earlier journals untouched
     FalhaLeitura, // the system failed in the middle of a ticketing file
+    FalhaOrigem,  // the start folder cannot be listed: earlier journals untouched
+    PeriodoEmUso, // another run or send is writing the period: nothing done
     Interrompida, // stopped on request: earlier journals untouched
     Recusada,     // executa called again while this run is going: nothing done
 };
@@ -94,7 +97,9 @@ struct ResultadoGeracao {
     int arquivosLidos = 0; // of them, dated inside the period and read
     qint64 aceitos = 0;
     qint64 rejeitados = 0;
-    QString erro; // the system's text for FalhaDiario and FalhaLeitura
+    // What went wrong, for FalhaDiario, FalhaLeitura, FalhaOrigem and
+    // PeriodoEmUso: the file or folder and the system's reason.
+    QString erro;
 };
 
 inline const QString kMsgSucesso = QStringLiteral("Processo realizado com sucesso.");
@@ -119,20 +124,22 @@ public:
     void setProgresso(Progresso p) { m_progresso = std::move(p); }
 
     // Asks a running run to stop; checked before each file and now and then
-    // inside a long one. Safe to call from the progress callback.
+    // inside a long one. Safe to call from the progress callback and from
+    // another thread.
     void pedeParada() { m_parada = true; }
 
     // Runs the whole generation. The reprocess question belongs to the
     // front (see periodoGerado). Messages go through the prompt as they
-    // occur; the success message is left to the front, which shows it after
-    // the summary.
+    // occur; the success message and the failures in the result are left to
+    // the front, which shows them after the summary. The period's lock is
+    // held for the whole run.
     ResultadoGeracao executa();
     bool emAndamento() const { return m_emAndamento; }
 
     // The summary as it stands (updated after each file), and the files
     // found by the last scan.
     const GridTable &resumo() const { return m_resumo; }
-    const QStringList &dirs() const { return m_dirs; }
+    const QList<ArquivoEncontrado> &dirs() const { return m_dirs; }
     const ListasConsulta &listas() const { return m_listas; }
 
 private:
@@ -152,11 +159,11 @@ private:
     QDate m_inicio, m_fim;
     QString m_pasta;
     Progresso m_progresso;
-    bool m_parada = false;
+    std::atomic<bool> m_parada = false;
     bool m_emAndamento = false;
 
     ListasConsulta m_listas;
-    QStringList m_dirs;
+    QList<ArquivoEncontrado> m_dirs;
     GridTable m_resumo;
     std::vector<Contagem> m_contagens; // by summary row - 1
     std::vector<std::pair<QDate, QDate>> m_pares;

@@ -2,523 +2,14 @@
 
 #include "appstate.h"
 #include "fileio.h"
+#include "periodlock.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
-#endif
-
-#include <array>
-#include <bit>
-#include <cstring>
-#include <limits>
-
-quint64 somaControleValor(QByteArrayView text)
-{
-    quint64 soma = 0;
-    for (char c : text) {
-        if (c == ';')
-            break;
-        soma += static_cast<unsigned char>(c);
-    }
-    return soma;
-}
-
-QByteArray somaControle(QByteArrayView text)
-{
-    return QByteArray::number(somaControleValor(text));
-}
-
-namespace
-{
-
-// Each byte's replacement (itself when it is kept): one load a byte, no
-// branch.
-using Tabela = std::array<char, 256>;
-
-constexpr Tabela tabelaCampo()
-{
-    Tabela t{};
-    for (int i = 0; i < 256; ++i)
-        t[size_t(i)] = char(i);
-    for (int i = 0; i < 0x20; ++i)
-        t[size_t(i)] = '?';
-    t[0x7F] = '?';
-    t[size_t('|')] = '?';
-    return t;
-}
-constexpr Tabela tabelaRegistro()
-{
-    Tabela t = tabelaCampo();
-    t[size_t(';')] = '?';
-    t[size_t('#')] = '?';
-    return t;
-}
-constexpr Tabela kCampo = tabelaCampo();
-constexpr Tabela kRegistro = tabelaRegistro();
-
-// "00".."99" and "00".."FF": numbers are written two digits at a time.
-constexpr std::array<char, 200> paresDecimais()
-{
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[size_t(2 * i)] = char('0' + i / 10);
-        t[size_t(2 * i + 1)] = char('0' + i % 10);
-    }
-    return t;
-}
-constexpr std::array<char, 512> paresHex()
-{
-    std::array<char, 512> t{};
-    for (int i = 0; i < 256; ++i) {
-        t[size_t(2 * i)] = "0123456789ABCDEF"[i >> 4];
-        t[size_t(2 * i + 1)] = "0123456789ABCDEF"[i & 0xF];
-    }
-    return t;
-}
-constexpr std::array<char, 200> kPares = paresDecimais();
-constexpr std::array<char, 512> kHexPares = paresHex();
-
-// Writes straight into memory the caller has sized: millions of lines a
-// run go through here, so no per-byte container calls.
-struct Escritor {
-    char *p;
-
-    void poe(QByteArrayView v)
-    {
-        if (!v.isEmpty())
-            std::memcpy(p, v.data(), size_t(v.size()));
-        p += v.size();
-    }
-    void poe(char c) { *p++ = c; }
-    void poeLimpo(QByteArrayView v, const Tabela &t)
-    {
-        for (char c : v)
-            *p++ = t[static_cast<unsigned char>(c)];
-    }
-    void poeDecimal(quint64 v)
-    {
-        int n = 1;
-        for (quint64 limite = 10; n < 20 && v >= limite; limite *= 10)
-            ++n;
-        char *q = p + n;
-        while (v >= 100) {
-            q -= 2;
-            std::memcpy(q, kPares.data() + 2 * (v % 100), 2);
-            v /= 100;
-        }
-        if (v >= 10) {
-            q -= 2;
-            std::memcpy(q, kPares.data() + 2 * v, 2);
-        } else {
-            *--q = char('0' + v);
-        }
-        p += n;
-    }
-    void poeHex(quint64 v, int minimo)
-    {
-        const int n = std::max(minimo, std::max(1, int(std::bit_width(v) + 3) / 4));
-        // Two digits a byte, from the right; an odd count starts with one.
-        char *q = p + n;
-        int falta = n;
-        for (; falta >= 2; falta -= 2) {
-            q -= 2;
-            std::memcpy(q, kHexPares.data() + 2 * (v & 0xFF), 2);
-            v >>= 8;
-        }
-        if (falta)
-            *--q = "0123456789ABCDEF"[v & 0xF];
-        p += n;
-    }
-};
-
-// The texts of a trip date, worked out once per date rather than per record.
-struct TextosData {
-    qint64 juliano = std::numeric_limits<qint64>::min();
-    quint64 ymdNumero = 0;
-    quint64 somaYmd = 0; // byte sum of ymd
-    char ymd[8];
-    char dmy[10];
-
-    void para(QDate d)
-    {
-        if (d.toJulianDay() == juliano)
-            return;
-        juliano = d.toJulianDay();
-        int y = 0, m = 0, dia = 0;
-        d.getDate(&y, &m, &dia);
-        ymdNumero = quint64(y) * 10000 + quint64(m) * 100 + quint64(dia);
-        int ano = y;
-        for (int i = 3; i >= 0; --i) {
-            ymd[i] = char('0' + ano % 10);
-            ano /= 10;
-        }
-        ymd[4] = char('0' + m / 10);
-        ymd[5] = char('0' + m % 10);
-        ymd[6] = char('0' + dia / 10);
-        ymd[7] = char('0' + dia % 10);
-        dmy[0] = ymd[6];
-        dmy[1] = ymd[7];
-        dmy[2] = '/';
-        dmy[3] = ymd[4];
-        dmy[4] = ymd[5];
-        dmy[5] = '/';
-        std::memcpy(dmy + 6, ymd, 4);
-        somaYmd = 0;
-        for (char c : ymd)
-            somaYmd += static_cast<unsigned char>(c);
-    }
-};
-
-const TextosData &textosData(QDate d)
-{
-    thread_local TextosData t;
-    t.para(d);
-    return t;
-}
-
-quint64 valorSufixo(quint64 ymd, qint64 sequencia)
-{
-    // The sequence takes at least four digits, more when it needs them.
-    quint64 escala = 10000;
-    while (quint64(sequencia) >= escala)
-        escala *= 10;
-    return ymd * escala + quint64(sequencia);
-}
-
-// A 1-based slice that may run past the end.
-QByteArrayView pedaco(QByteArrayView v, qsizetype pos, qsizetype width)
-{
-    const qsizetype b = pos - 1;
-    if (b >= v.size())
-        return {};
-    return v.sliced(b, std::min(width, v.size() - b));
-}
-
-QByteArray limpo(QByteArrayView v, const Tabela &t)
-{
-    QByteArray out(v.size(), Qt::Uninitialized);
-    Escritor e{out.data()};
-    e.poeLimpo(v, t);
-    return out;
-}
-
-// Room enough for a record after its prefix: card, date, time, type, ";",
-// and a checksum and a suffix of up to 20 digits each.
-qsizetype tamanhoResto(const UsoAceito &uso)
-{
-    return std::max<qsizetype>(20, uso.cartao.size()) + 8 + uso.hora.size() + uso.tipo.size() + 1 +
-           20 + 1 + 20;
-}
-
-// Room enough for a whole accepted line.
-qsizetype tamanhoLinha(const PrefixoRegistro &prefixo, const UsoAceito &uso)
-{
-    return prefixo.inicio.size() + tamanhoResto(uso) + 2 + 10 + prefixo.meio.size() +
-           uso.cartao.size() + 3 + 1 + uso.aplicacao.size() + 3;
-}
-
-constexpr qsizetype kTamCartao = 14;
-
-inline char limpa(char c, const Tabela &t)
-{
-    return t[static_cast<unsigned char>(c)];
-}
-
-// Eight bytes at p, as one number (the first byte in the low bits).
-inline quint64 oitoBytes(const char *p)
-{
-    quint64 x;
-    std::memcpy(&x, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        x = __builtin_bswap64(x);
-    return x;
-}
-
-// True when all eight bytes of x are ASCII digits. No byte >= 0x80, none
-// below '0' (a borrow would set its top bit) and none above '9' (adding
-// 0x46 would).
-inline bool oitoDigitos(quint64 x)
-{
-    constexpr quint64 kAlto = 0x8080808080808080ULL;
-    return ((x | (x - 0x3030303030303030ULL) | (x + 0x4646464646464646ULL)) & kAlto) == 0;
-}
-
-// The sum of the eight bytes of x.
-inline quint64 somaOito(quint64 x)
-{
-    constexpr quint64 kPar = 0x00FF00FF00FF00FFULL;
-    const quint64 pares = (x & kPar) + ((x >> 8) & kPar);
-    return (pares * 0x0001000100010001ULL) >> 48;
-}
-
-// A card of kTamCartao digits, the usual one: nothing to drop or replace.
-// Its byte sum in *soma.
-inline bool cartaoDigitos(QByteArrayView k, quint64 *soma)
-{
-    if (k.size() != kTamCartao)
-        return false;
-    // Two overlapping loads; the second's first two bytes are the first's
-    // last two.
-    const quint64 a = oitoBytes(k.data());
-    const quint64 b = oitoBytes(k.data() + kTamCartao - 8);
-    if (!oitoDigitos(a) || !oitoDigitos(b))
-        return false;
-    *soma = somaOito(a) + somaOito(b >> 16);
-    return true;
-}
-
-char *escreveRegistro(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
-                      qint64 sequencia, const TextosData &data)
-{
-    Escritor e{destino};
-    e.poe(prefixo.inicio);
-    // somaControle of the record: it starts with "PAS" and its only ";" is
-    // the one after the type, since every value had ";" replaced, so neither
-    // the trim nor the stop at ";" changes the plain sum. Each part adds its
-    // bytes as it is written.
-    quint64 soma = prefixo.soma;
-    // The card zero-filled to 20 (completaZeros): blanks out, zeros in front.
-    // The kept bytes go first to a scratch area, since their count sets the
-    // zeros in front of them.
-    char cartao[64];
-    char *c = uso.cartao.size() <= qsizetype(sizeof cartao) ? cartao : nullptr;
-    quint64 somaCartao = 0;
-    if (cartaoDigitos(uso.cartao, &somaCartao)) {
-        std::memset(e.p, '0', 20 - kTamCartao);
-        std::memcpy(e.p + 20 - kTamCartao, uso.cartao.data(), kTamCartao);
-        e.p += 20;
-        soma += somaCartao + (20 - kTamCartao) * '0';
-    } else if (c) {
-        // Plain locals: a lambda's captured references would be reloaded
-        // after every byte stored.
-        const char *k = uso.cartao.data();
-        const qsizetype n = uso.cartao.size();
-        char *q = c;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char b = k[i];
-            const char r = limpa(b, kRegistro);
-            *q = r;
-            somaCartao += static_cast<unsigned char>(r);
-            q += b != ' ';
-        }
-        soma += somaCartao;
-        // A blank, written and not kept, was added above: take it back.
-        const qsizetype mantidos = q - c;
-        soma -= quint64(uso.cartao.size() - mantidos) * ' ';
-        const qsizetype zeros = std::max<qsizetype>(0, 20 - mantidos);
-        std::memset(e.p, '0', size_t(zeros));
-        e.p += zeros;
-        soma += quint64(zeros) * '0';
-        e.poe(QByteArrayView(c, mantidos));
-    } else {
-        qsizetype semBrancos = 0;
-        for (char b : uso.cartao)
-            semBrancos += b != ' ';
-        for (qsizetype i = semBrancos; i < 20; ++i) {
-            e.poe('0');
-            soma += '0';
-        }
-        for (char b : uso.cartao) {
-            if (b != ' ') {
-                const char r = limpa(b, kRegistro);
-                e.poe(r);
-                soma += static_cast<unsigned char>(r);
-            }
-        }
-    }
-    std::memcpy(e.p, data.ymd, 8);
-    e.p += 8;
-    soma += data.somaYmd;
-    const QByteArrayView h = uso.hora;
-    if (h.size() == 8) {
-        const char *s = h.data();
-        const char hhmmss[6] = {s[0], s[1], s[3], s[4], s[6], s[7]};
-        for (char b : hhmmss)
-            soma += static_cast<unsigned char>(b);
-        std::memcpy(e.p, hhmmss, 6);
-        e.p += 6;
-    } else {
-        char *antes = e.p;
-        e.poe(pedaco(h, 1, 2));
-        e.poe(pedaco(h, 4, 2));
-        e.poe(pedaco(h, 7, 2));
-        for (const char *q = antes; q < e.p; ++q)
-            soma += static_cast<unsigned char>(*q);
-    }
-    for (char b : uso.tipo) {
-        const char r = limpa(b, kRegistro);
-        e.poe(r);
-        soma += static_cast<unsigned char>(r);
-    }
-    e.poe(';');
-    e.poeDecimal(soma);
-    e.poe('#');
-    e.poeHex(valorSufixo(data.ymdNumero, sequencia), 10);
-    return e.p;
-}
-
-// The whole accepted line, CR LF included, into memory sized by tamanhoLinha.
-char *escreveLinhaAceita(char *destino, const PrefixoRegistro &prefixo, const UsoAceito &uso,
-                         qint64 sequencia)
-{
-    const TextosData &data = textosData(uso.dataViagem);
-    Escritor e{escreveRegistro(destino, prefixo, uso, sequencia, data)};
-    e.poe('|');
-    e.poe('|');
-    std::memcpy(e.p, data.dmy, 10);
-    e.p += 10;
-    e.poe(prefixo.meio);
-    // The card number as xx.xx.xxxxxxxx-x, from its characters 2 to 14.
-    const QByteArrayView k = uso.cartao;
-    quint64 somaCartao = 0;
-    if (cartaoDigitos(k, &somaCartao)) {
-        const char *s = k.data();
-        char *p = e.p;
-        std::memcpy(p, s + 1, 2);
-        p[2] = '.';
-        std::memcpy(p + 3, s + 3, 2);
-        p[5] = '.';
-        std::memcpy(p + 6, s + 5, 8);
-        p[14] = '-';
-        p[15] = s[13];
-        e.p += 16;
-    } else if (k.size() >= 14) {
-        const char *s = k.data();
-        char *p = e.p;
-        p[0] = limpa(s[1], kCampo);
-        p[1] = limpa(s[2], kCampo);
-        p[2] = '.';
-        p[3] = limpa(s[3], kCampo);
-        p[4] = limpa(s[4], kCampo);
-        p[5] = '.';
-        for (int i = 0; i < 8; ++i)
-            p[6 + i] = limpa(s[5 + i], kCampo);
-        p[14] = '-';
-        p[15] = limpa(s[13], kCampo);
-        e.p += 16;
-    } else {
-        e.poeLimpo(pedaco(k, 2, 2), kCampo);
-        e.poe('.');
-        e.poeLimpo(pedaco(k, 4, 2), kCampo);
-        e.poe('.');
-        e.poeLimpo(pedaco(k, 6, 8), kCampo);
-        e.poe('-');
-        e.poeLimpo(pedaco(k, 14, 1), kCampo);
-    }
-    e.poe('|');
-    e.poeLimpo(uso.aplicacao, kCampo);
-    e.poe('|');
-    e.poe('\r');
-    e.poe('\n');
-    return e.p;
-}
-
-} // namespace
-
-PrefixoRegistro preparaPrefixo(QByteArrayView cnpj, QByteArrayView cnpjFixo, QByteArrayView veiculo,
-                               QByteArrayView linhaDetro)
-{
-    PrefixoRegistro p;
-    p.inicio.resize(3 + cnpj.size() + cnpjFixo.size() + veiculo.size() + linhaDetro.size());
-    Escritor e{p.inicio.data()};
-    e.poe(QByteArrayView("PAS", 3));
-    e.poeLimpo(cnpj, kRegistro);
-    e.poeLimpo(cnpjFixo, kRegistro);
-    e.poeLimpo(veiculo, kRegistro);
-    e.poeLimpo(linhaDetro, kRegistro);
-    p.soma = somaControleValor(p.inicio);
-    // The vehicle code: what follows the first "J" of the vehicle field.
-    const qsizetype j = veiculo.indexOf('J');
-    const QByteArrayView codigo = j < 0 ? veiculo : veiculo.sliced(j + 1);
-    p.meio.resize(1 + linhaDetro.size() + 1 + codigo.size() + 1);
-    Escritor m{p.meio.data()};
-    m.poe('|');
-    m.poeLimpo(linhaDetro, kRegistro);
-    m.poe('|');
-    m.poeLimpo(codigo, kRegistro);
-    m.poe('|');
-    return p;
-}
-
-QByteArray sufixoRegistro(QDate dataViagem, qint64 sequencia)
-{
-    char buf[24];
-    Escritor e{buf};
-    e.poeHex(valorSufixo(textosData(dataViagem).ymdNumero, sequencia), 10);
-    return QByteArray(buf, e.p - buf);
-}
-
-QByteArray limpaCampo(QByteArrayView valor)
-{
-    return limpo(valor, kCampo);
-}
-
-QByteArray limpaRegistro(QByteArrayView valor)
-{
-    return limpo(valor, kRegistro);
-}
-
-void montaRegistroPassageiro(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
-                             QByteArrayView cnpjFixo, qint64 sequencia)
-{
-    const PrefixoRegistro prefixo = preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro);
-    const qsizetype antes = out.size();
-    out.resize(antes + prefixo.inicio.size() + tamanhoResto(uso));
-    char *fim =
-        escreveRegistro(out.data() + antes, prefixo, uso, sequencia, textosData(uso.dataViagem));
-    out.resize(fim - out.constData());
-}
-
-void montaLinhaAceita(QByteArray &out, const PrefixoRegistro &prefixo, const UsoAceito &uso,
-                      qint64 sequencia)
-{
-    const qsizetype antes = out.size();
-    out.resize(antes + tamanhoLinha(prefixo, uso));
-    char *fim = escreveLinhaAceita(out.data() + antes, prefixo, uso, sequencia);
-    out.resize(fim - out.constData());
-}
-
-void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
-                      QByteArrayView cnpjFixo, qint64 sequencia)
-{
-    montaLinhaAceita(out, preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro), uso,
-                     sequencia);
-}
-
-namespace
-{
-
-qsizetype tamanhoRejeitada(QByteArrayView arquivo, QByteArrayView motivo)
-{
-    return arquivo.size() + 1 + 20 + 1 + motivo.size() + 2;
-}
-
-char *escreveLinhaRejeitada(char *destino, QByteArrayView arquivo, qint64 linha,
-                            QByteArrayView motivo)
-{
-    Escritor e{destino};
-    e.poeLimpo(arquivo, kCampo);
-    e.poe('|');
-    e.poeDecimal(quint64(std::max<qint64>(linha, 0)));
-    e.poe('|');
-    e.poeLimpo(motivo, kCampo);
-    e.poe(QByteArrayView("\r\n", 2));
-    return e.p;
-}
-
-} // namespace
-
-void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
-                         QByteArrayView motivo)
-{
-    const qsizetype antes = out.size();
-    out.resize(antes + tamanhoRejeitada(arquivo, motivo));
-    char *fim = escreveLinhaRejeitada(out.data() + antes, arquivo, linha, motivo);
-    out.resize(fim - out.constData());
-}
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString nomeDiarioAceitos(QDate inicio, QDate fim)
 {
@@ -547,6 +38,101 @@ bool periodoGerado(const AppState &state, QDate inicio, QDate fim)
     return existeDiarioAceitos(state, inicio, fim) || existeDiarioRejeitados(state, inicio, fim);
 }
 
+QString textoPeriodo(QDate inicio, QDate fim)
+{
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    return inicio.toString(fmt) + QStringLiteral(" a ") + fim.toString(fmt);
+}
+
+ParDiarios ParDiarios::doPeriodo(const AppState &state, QDate inicio, QDate fim)
+{
+    return {state.caminhoTabela(nomeDiarioAceitos(inicio, fim)),
+            state.caminhoTabela(nomeDiarioRejeitados(inicio, fim))};
+}
+
+namespace
+{
+QString pastaDe(const QString &caminho)
+{
+    const qsizetype corte = caminho.lastIndexOf(QLatin1Char('/'));
+    return corte < 0 ? QStringLiteral(".") : caminho.first(corte + 1);
+}
+
+// Both journals' folders (one, unless a test put them apart).
+Status sincronizaPastas(const ParDiarios &par)
+{
+    Status s = fileio::syncFolder(pastaDe(par.aceitos));
+    if (s && pastaDe(par.rejeitados) != pastaDe(par.aceitos))
+        s = fileio::syncFolder(pastaDe(par.rejeitados));
+    return s;
+}
+
+void apaga(const QString &caminho)
+{
+    ::unlink(QFile::encodeName(caminho).constData());
+}
+
+bool existe(const QString &caminho)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
+}
+
+const QString kAvisoPendente =
+    QStringLiteral("Os arquivos novos do período já estão gravados e substituirão os anteriores "
+                   "na próxima vez que o período for gerado, consultado ou enviado.");
+} // namespace
+
+// The guarantee: both journals of a period are always from the same run.
+// A replacement goes in three steps, each durable before the next starts:
+//   1. both new journals are written and synced beside the old ones (".novo");
+//   2. the intent file (".troca") is written: from here on the new pair is
+//      the period's pair;
+//   3. both new journals are renamed over the old ones, back to back, and
+//      the intent file is removed.
+// A stop before step 2 leaves the old pair and some ".novo" files, which the
+// next command on the period removes. A stop after step 2 leaves the intent
+// file, and the next command on the period (which calls concluiTroca first)
+// finishes step 3. A rename is atomic, so no journal is ever torn.
+Status concluiTroca(const ParDiarios &par)
+{
+    const QString novoA = ParDiarios::novo(par.aceitos);
+    const QString novoR = ParDiarios::novo(par.rejeitados);
+    if (!existe(par.troca())) {
+        // Undecided leftovers of an interrupted run: the old pair stands.
+        if (existe(novoA) || existe(novoR)) {
+            apaga(novoA);
+            apaga(novoR);
+        }
+        return {};
+    }
+    for (const auto &[novo, diario] : {std::pair{novoA, par.aceitos}, {novoR, par.rejeitados}}) {
+        if (!existe(novo))
+            continue; // already in place
+        if (Status s = fileio::renameFile(novo, diario); !s)
+            return s;
+    }
+    if (Status s = sincronizaPastas(par); !s)
+        return s;
+    apaga(par.troca());
+    return sincronizaPastas(par);
+}
+
+Status concluiTrocaPendente(const AppState &state, QDate inicio, QDate fim)
+{
+    const ParDiarios par = ParDiarios::doPeriodo(state, inicio, fim);
+    // A lock file left by a process that was killed goes too, once taken over.
+    if (!existe(par.troca()) && !existe(ParDiarios::novo(par.aceitos)) &&
+        !existe(ParDiarios::novo(par.rejeitados)) && !existe(par.trava()))
+        return {};
+    PeriodLock trava(par, textoPeriodo(inicio, fim));
+    if (!trava.tenta())
+        return {}; // its writer finishes the replacement
+    return concluiTroca(par);
+}
+
+// ---- the writer ------------------------------------------------------------
+
 namespace
 {
 constexpr qsizetype kBloco = 1 << 20;
@@ -562,54 +148,51 @@ DiariosGeracao::~DiariosGeracao()
     descarta();
 }
 
-bool DiariosGeracao::abreSaida(Saida &s, const QString &caminho)
+Status DiariosGeracao::abreSaida(Saida &s, const QString &caminho)
 {
     s.caminho = caminho;
-    s.arquivo = std::make_unique<QSaveFile>(caminho);
-    s.arquivo->setDirectWriteFallback(false);
-    if (!s.arquivo->open(QIODevice::WriteOnly)) {
-        m_erro = fileio::mensagemErroGravacao(caminho, s.arquivo->errorString());
-        return false;
-    }
+    const QString novo = ParDiarios::novo(caminho);
+    s.fd =
+        ::open(QFile::encodeName(novo).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (s.fd < 0)
+        return Status::failure(fileio::mensagemErroGravacao(caminho, fileio::systemText(errno)));
     s.gravados = 0;
     s.buffer.resize(kBloco + kFolga);
     s.usado = 0;
-    return true;
+    return {};
 }
 
-bool DiariosGeracao::abre(const QString &caminhoAceitos, const QString &caminhoRejeitados)
+Status DiariosGeracao::abre(const ParDiarios &par)
 {
     descarta();
+    m_par = par;
     m_sequencia = 1;
     m_rejeitados = 0;
-    m_erro.clear();
-    if (!abreSaida(m_aceitos, caminhoAceitos) || !abreSaida(m_rejeitados_, caminhoRejeitados)) {
+    Status s = abreSaida(m_aceitos, par.aceitos);
+    if (s)
+        s = abreSaida(m_rejeitados_, par.rejeitados);
+    if (!s)
         descarta();
-        return false;
-    }
-    return true;
+    return s;
 }
 
-bool DiariosGeracao::aguarda(Saida &s)
+Status DiariosGeracao::aguarda(Saida &s)
 {
     if (!s.gravacao.valid())
-        return true;
-    if (s.gravacao.get())
-        return true;
-    m_erro = fileio::mensagemErroGravacao(s.caminho, s.arquivo->errorString());
-    return false;
+        return {};
+    return s.gravacao.get();
 }
 
-bool DiariosGeracao::esvazia(Saida &s)
+Status DiariosGeracao::esvazia(Saida &s)
 {
     // One block is written in the background while the next one fills, so
     // the run does not wait on the system's write of every block. A failed
     // write is seen at the next block or at the commit; either way the run
-    // then drops both journals, so nothing half-written is ever kept.
-    if (!aguarda(s))
-        return false;
+    // then drops both new journals, so nothing half-written is ever kept.
+    if (Status st = aguarda(s); !st)
+        return st;
     if (s.usado == 0)
-        return true;
+        return {};
     std::swap(s.buffer, s.emGravacao);
     if (s.buffer.size() < kBloco + kFolga)
         s.buffer.resize(kBloco + kFolga);
@@ -617,23 +200,23 @@ bool DiariosGeracao::esvazia(Saida &s)
     const qint64 desde = s.gravados;
     s.gravados += n;
     s.usado = 0;
-    QSaveFile *arquivo = s.arquivo.get();
+    const int fd = s.fd;
     const char *dados = s.emGravacao.constData();
-    s.gravacao = std::async(std::launch::async, [arquivo, dados, n, desde] {
-        if (!fileio::writeBlock(*arquivo, QByteArrayView(dados, n)))
-            return false;
+    const QString caminho = s.caminho;
+    s.gravacao = std::async(std::launch::async, [fd, dados, n, desde, caminho] {
+        Status st = fileio::writeAll(fd, QByteArrayView(dados, n), caminho);
 #ifdef Q_OS_LINUX
         // Start writing this block to disk now, without waiting for it: the
         // commit's sync then finds little left to do instead of the whole
         // journal. Only the block's own range, so the cost stays per block.
-        if (arquivo->flush())
-            ::sync_file_range(arquivo->handle(), desde, n, SYNC_FILE_RANGE_WRITE);
+        if (st)
+            ::sync_file_range(fd, desde, n, SYNC_FILE_RANGE_WRITE);
 #else
         Q_UNUSED(desde);
 #endif
-        return true;
+        return st;
     });
-    return true;
+    return {};
 }
 
 char *DiariosGeracao::reserva(Saida &s, qsizetype n)
@@ -646,71 +229,103 @@ char *DiariosGeracao::reserva(Saida &s, qsizetype n)
     return s.buffer.data() + s.usado;
 }
 
-bool DiariosGeracao::talvezEsvazie(Saida &s)
+Status DiariosGeracao::talvezEsvazie(Saida &s)
 {
-    return s.usado < kBloco || esvazia(s);
+    if (s.usado < kBloco)
+        return {};
+    return esvazia(s);
 }
 
-bool DiariosGeracao::gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo)
+Status DiariosGeracao::gravaAceito(const UsoAceito &uso, QByteArrayView cnpj,
+                                   QByteArrayView cnpjFixo)
 {
     return gravaAceito(preparaPrefixo(cnpj, cnpjFixo, uso.veiculo, uso.linhaDetro), uso);
 }
 
-bool DiariosGeracao::gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso)
+Status DiariosGeracao::gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso)
 {
-    if (!m_aceitos.arquivo)
-        return false;
-    char *p = reserva(m_aceitos, tamanhoLinha(prefixo, uso));
+    if (m_aceitos.fd < 0)
+        return Status::failure(fileio::mensagemErroGravacao(m_par.aceitos, QString()));
+    char *p = reserva(m_aceitos, tamanhoLinhaAceita(prefixo, uso));
     m_aceitos.usado =
         escreveLinhaAceita(p, prefixo, uso, m_sequencia) - m_aceitos.buffer.constData();
     ++m_sequencia;
     return talvezEsvazie(m_aceitos);
 }
 
-bool DiariosGeracao::gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteArrayView motivo)
+Status DiariosGeracao::gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteArrayView motivo)
 {
-    if (!m_rejeitados_.arquivo)
-        return false;
-    char *p = reserva(m_rejeitados_, tamanhoRejeitada(arquivo, motivo));
+    if (m_rejeitados_.fd < 0)
+        return Status::failure(fileio::mensagemErroGravacao(m_par.rejeitados, QString()));
+    char *p = reserva(m_rejeitados_, tamanhoLinhaRejeitada(arquivo, motivo));
     m_rejeitados_.usado =
         escreveLinhaRejeitada(p, arquivo, linha, motivo) - m_rejeitados_.buffer.constData();
     ++m_rejeitados;
     return talvezEsvazie(m_rejeitados_);
 }
 
-bool DiariosGeracao::confirma()
+void DiariosGeracao::fecha(Saida &s, bool apagaNovo)
 {
-    if (!m_aceitos.arquivo || !m_rejeitados_.arquivo)
-        return false;
-    if (!esvazia(m_aceitos) || !esvazia(m_rejeitados_) || !aguarda(m_aceitos) ||
-        !aguarda(m_rejeitados_)) {
+    // No background write may still be using the file.
+    if (s.gravacao.valid())
+        s.gravacao.wait();
+    s.gravacao = {};
+    s.emGravacao = QByteArray();
+    if (s.fd >= 0) {
+        ::close(s.fd);
+        s.fd = -1;
+        if (apagaNovo)
+            apaga(ParDiarios::novo(s.caminho));
+    }
+    s.buffer = QByteArray();
+    s.usado = 0;
+}
+
+Status DiariosGeracao::confirma()
+{
+    if (m_aceitos.fd < 0 || m_rejeitados_.fd < 0)
+        return Status::failure(fileio::mensagemErroGravacao(m_par.aceitos, QString()));
+    // Step 1: both new journals whole and on disk. A failure here drops
+    // them: the earlier pair is untouched.
+    Status s = esvazia(m_aceitos);
+    if (s)
+        s = esvazia(m_rejeitados_);
+    if (s)
+        s = aguarda(m_aceitos);
+    if (s)
+        s = aguarda(m_rejeitados_);
+    if (s)
+        s = fileio::syncFile(m_aceitos.fd, m_par.aceitos);
+    if (s)
+        s = fileio::syncFile(m_rejeitados_.fd, m_par.rejeitados);
+    if (!s) {
         descarta();
-        return false;
+        return s;
     }
-    for (Saida *s : {&m_aceitos, &m_rejeitados_}) {
-        if (!s->arquivo->commit()) {
-            m_erro = fileio::mensagemErroGravacao(s->caminho, s->arquivo->errorString());
-            descarta();
-            return false;
-        }
-        s->arquivo.reset();
+    fecha(m_aceitos, false);
+    fecha(m_rejeitados_, false);
+    // Step 2: the decision, durable before any journal is replaced.
+    s = fileio::saveFile(m_par.troca(), (QFile::encodeName(m_par.aceitos) + "\r\n" +
+                                         QFile::encodeName(m_par.rejeitados) + "\r\n"));
+    if (s)
+        s = sincronizaPastas(m_par);
+    if (!s) {
+        apaga(m_par.troca());
+        apaga(ParDiarios::novo(m_par.aceitos));
+        apaga(ParDiarios::novo(m_par.rejeitados));
+        return s;
     }
-    return true;
+    // Step 3: both renames back to back. Once the decision is on disk a
+    // failure cannot take it back: the intent file stays and the next
+    // command on the period completes the replacement.
+    s = concluiTroca(m_par);
+    if (!s)
+        return Status::failure(s.error() + QLatin1Char('\n') + kAvisoPendente);
+    return {};
 }
 
 void DiariosGeracao::descarta()
 {
-    for (Saida *s : {&m_aceitos, &m_rejeitados_}) {
-        // No background write may still be using the file.
-        if (s->gravacao.valid())
-            s->gravacao.wait();
-        s->gravacao = {};
-        s->emGravacao = QByteArray();
-        if (s->arquivo) {
-            s->arquivo->cancelWriting();
-            s->arquivo.reset();
-        }
-        s->buffer = QByteArray();
-        s->usado = 0;
-    }
+    fecha(m_aceitos, true);
+    fecha(m_rejeitados_, true);
 }

@@ -1,71 +1,17 @@
 #pragma once
-// Passenger records and the two journals of a period: the accepted journal
-// (one passenger record and its readable tail a line) and the rejected
-// journal (file, line number, reason). Built as bytes, written in cp1252.
+// The two journals of a period: their names and folder, the writer that a
+// generation run fills, and the commit that replaces both as one.
+#include "passengerrecord.h"
+#include "result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
 #include <future>
-#include <memory>
 
 class AppState;
-class QSaveFile;
-
-// The sum of the 8-bit codes of text before its first ";" (of the whole
-// text when it has none).
-quint64 somaControleValor(QByteArrayView text);
-// The same sum as decimal text.
-QByteArray somaControle(QByteArrayView text);
-
-// The record's ending digits: trip date yyyymmdd followed by the sequence
-// with at least 4 digits, read as a number and written in uppercase
-// hexadecimal with at least 10 digits.
-QByteArray sufixoRegistro(QDate dataViagem, qint64 sequencia);
-
-// Values copied from ticketing files and file names must never break a
-// journal line: a "|", CR, LF or any other control byte (and DEL) becomes
-// "?". Inside a passenger record ";" and "#" also become "?", since they
-// mark the checksum and the suffix. Every other byte is kept as it is.
-QByteArray limpaCampo(QByteArrayView valor);
-QByteArray limpaRegistro(QByteArrayView valor);
-
-// An accepted card use, ready to be written.
-struct UsoAceito {
-    QDate dataViagem;
-    QByteArrayView hora;       // "hh:mm:ss"
-    QByteArrayView cartao;     // up to 14 bytes, as read
-    QByteArrayView aplicacao;  // up to 4 bytes
-    QByteArrayView tipo;       // one digit, or empty
-    QByteArrayView linhaDetro; // DETRO line code
-    QByteArrayView veiculo;    // the 10-character vehicle field
-};
-
-// What the records of one trip share, prepared once per trip: the record's
-// start ("PAS", CNPJ, fixed CNPJ, vehicle field, DETRO line code) with its
-// byte sum, and the accepted line's "|line|vehicle code|".
-struct PrefixoRegistro {
-    QByteArray inicio;
-    quint64 soma = 0;
-    QByteArray meio;
-};
-PrefixoRegistro preparaPrefixo(QByteArrayView cnpj, QByteArrayView cnpjFixo, QByteArrayView veiculo,
-                               QByteArrayView linhaDetro);
-
-// Appends the PassengerRecord (no line ending).
-void montaRegistroPassageiro(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
-                             QByteArrayView cnpjFixo, qint64 sequencia);
-// Appends the whole accepted-journal line, CR LF included.
-void montaLinhaAceita(QByteArray &out, const UsoAceito &uso, QByteArrayView cnpj,
-                      QByteArrayView cnpjFixo, qint64 sequencia);
-// The same with the trip's prepared prefix (uso.veiculo and uso.linhaDetro
-// are not read).
-void montaLinhaAceita(QByteArray &out, const PrefixoRegistro &prefixo, const UsoAceito &uso,
-                      qint64 sequencia);
-// Appends a rejected-journal line, CR LF included.
-void montaLinhaRejeitada(QByteArray &out, QByteArrayView arquivo, qint64 linha,
-                         QByteArrayView motivo);
 
 // Journal names of a period (dates written yyyymmdd); they live in the
 // Pasta_Entrada folder (AppState::caminhoTabela).
@@ -75,11 +21,43 @@ bool existeDiarioAceitos(const AppState &state, QDate inicio, QDate fim);
 bool existeDiarioRejeitados(const AppState &state, QDate inicio, QDate fim);
 // True when either journal of the period exists.
 bool periodoGerado(const AppState &state, QDate inicio, QDate fim);
+// "dd/mm/aaaa a dd/mm/aaaa", for messages.
+QString textoPeriodo(QDate inicio, QDate fim);
 
-// The two journals of a run, open for writing. Each is written to a
-// temporary file beside it and replaces the earlier journal only when the
-// run commits, so an interrupted or failed run never leaves a half-written
-// line or a half-replaced journal behind.
+// The paths of a period's two journals, and of the files that their
+// replacement and their lock use beside them.
+struct ParDiarios {
+    QString aceitos;
+    QString rejeitados;
+
+    static ParDiarios doPeriodo(const AppState &state, QDate inicio, QDate fim);
+    // Each new journal is written here before it replaces the journal.
+    static QString novo(const QString &diario) { return diario + QStringLiteral(".novo"); }
+    // Present from the moment both new journals are on disk until both
+    // have replaced the earlier ones: the replacement is decided.
+    QString troca() const { return aceitos + QStringLiteral(".troca"); }
+    // The period's lock: one writer at a time, across processes.
+    QString trava() const { return aceitos + QStringLiteral(".lock"); }
+};
+
+// Brings a period's pair back to one run after a replacement that a kill,
+// a power loss or a failure stopped half-way: when the replacement was
+// decided, the new journals that have not replaced their old ones yet do
+// so; when it was not, what it left behind is removed and the old pair
+// stands. Call it with the period's lock held, before reading or writing
+// either journal.
+Status concluiTroca(const ParDiarios &par);
+
+// The same, for a command that touches the period without writing it: it
+// takes the period's lock for the moment it needs. When another process
+// holds the lock, that writer finishes its own replacement, and nothing is
+// done here.
+Status concluiTrocaPendente(const AppState &state, QDate inicio, QDate fim);
+
+// The two journals of a run, open for writing. Lines go to a new file beside
+// each journal, written in blocks in the background while the run goes on.
+// The commit replaces both journals as one (see confirma); until then, and
+// after any failure or a stop, the earlier journals are untouched.
 class DiariosGeracao
 {
 public:
@@ -88,46 +66,49 @@ public:
     DiariosGeracao(const DiariosGeracao &) = delete;
     DiariosGeracao &operator=(const DiariosGeracao &) = delete;
 
-    // Creates both journals empty. False (with erro()) when either cannot
-    // be created.
-    bool abre(const QString &caminhoAceitos, const QString &caminhoRejeitados);
+    // Creates both new journals empty.
+    Status abre(const ParDiarios &par);
+    Status abre(const QString &caminhoAceitos, const QString &caminhoRejeitados)
+    {
+        return abre(ParDiarios{caminhoAceitos, caminhoRejeitados});
+    }
 
     // Builds the record with the current sequence, appends the line and
-    // moves the sequence on.
-    bool gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo);
-    bool gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso);
-    bool gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteArrayView motivo);
+    // moves the sequence on. A failure is a block that could not be written.
+    Status gravaAceito(const UsoAceito &uso, QByteArrayView cnpj, QByteArrayView cnpjFixo);
+    Status gravaAceito(const PrefixoRegistro &prefixo, const UsoAceito &uso);
+    Status gravaRejeitado(QByteArrayView arquivo, qint64 linha, QByteArrayView motivo);
 
-    // Writes what is pending and puts both journals in place.
-    bool confirma();
-    // Drops both new journals; earlier journals of the period stay whole.
+    // Writes what is pending and replaces both journals as one.
+    Status confirma();
+    // Drops both new journals; the earlier journals of the period stay whole.
     void descarta();
 
     qint64 sequencia() const { return m_sequencia; }
     qint64 aceitos() const { return m_sequencia - 1; }
     qint64 rejeitados() const { return m_rejeitados; }
-    QString erro() const { return m_erro; }
 
 private:
     struct Saida {
-        std::unique_ptr<QSaveFile> arquivo;
+        int fd = -1;
+        QString caminho;   // the journal it will replace
         QByteArray buffer; // fixed size; the first usado bytes are pending
         qsizetype usado = 0;
-        QString caminho;
         qint64 gravados = 0; // bytes already handed to the file
         // The block being written in the background, and its result.
         QByteArray emGravacao;
-        std::future<bool> gravacao;
+        std::future<Status> gravacao;
     };
-    bool abreSaida(Saida &s, const QString &caminho);
-    bool esvazia(Saida &s);
-    bool aguarda(Saida &s);
-    bool talvezEsvazie(Saida &s);
+    Status abreSaida(Saida &s, const QString &caminho);
+    Status esvazia(Saida &s);
+    Status aguarda(Saida &s);
+    Status talvezEsvazie(Saida &s);
     char *reserva(Saida &s, qsizetype n);
+    void fecha(Saida &s, bool apagaNovo);
 
+    ParDiarios m_par;
     Saida m_aceitos;
     Saida m_rejeitados_;
     qint64 m_sequencia = 1;
     qint64 m_rejeitados = 0;
-    QString m_erro;
 };

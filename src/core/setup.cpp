@@ -9,10 +9,10 @@
 QList<Empresa> carregaEmpresas(const QString &pastaSistema)
 {
     QList<Empresa> out;
-    const fileio::ReadResult r = fileio::readWhole(pastaSistema + kArquivoEmpresas);
-    if (!r.ok)
+    const auto r = fileio::readWhole(pastaSistema + kArquivoEmpresas);
+    if (!r)
         return out;
-    for (const QByteArray &line : fileio::splitLines(r.data)) {
+    for (const QByteArray &line : fileio::splitLines(r->data)) {
         if (aparaBytes(line).isEmpty() || line.startsWith('#'))
             continue;
         const QList<QByteArray> f = separaCampos(line);
@@ -124,14 +124,11 @@ bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Pro
     QByteArray seed;
     for (const QByteArray &row : aplicacoesIniciais())
         seed += row + "\r\n";
-    QString erro;
-    if (!fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed, &erro)) {
-        prompt.ioError(erro);
-        return false;
-    }
-    if (!fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r),
-                          &erro)) {
-        prompt.ioError(erro);
+    Status s = fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed);
+    if (s)
+        s = fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r));
+    if (!s) {
+        prompt.ioError(s.error());
         return false;
     }
     return true;

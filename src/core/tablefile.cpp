@@ -243,20 +243,20 @@ LoadStatus carregaTabela(GridTable &table, const QString &name, const AppState &
                          Prompt *prompt, QString *error)
 {
     const QString path = state.caminhoTabela(name);
-    fileio::ReadResult r = fileio::readWhole(path);
-    if (!r.exists)
+    const auto r = fileio::readWhole(path);
+    if (r && !r->exists)
         return LoadStatus::Missing;
     table.clearData();
-    if (!r.ok) {
+    if (!r) {
         // Reported, not silent: a window that showed a blank table would
         // overwrite the real file at its next save.
         if (error)
-            *error = r.error;
+            *error = r.error();
         if (prompt)
-            prompt->ioError(r.error);
+            prompt->ioError(r.error());
         return LoadStatus::ReadError;
     }
-    preencheTabela(table, name, fileio::splitLines(r.data));
+    preencheTabela(table, name, fileio::splitLines(r->data));
     return LoadStatus::Loaded;
 }
 
@@ -281,12 +281,12 @@ QByteArray conteudoTabela(const GridTable &table, const QString &name)
 bool gravaTabela(const GridTable &table, const QString &name, const AppState &state, Prompt *prompt,
                  QString *error)
 {
-    QString why;
-    if (fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name), &why))
+    const Status s = fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name));
+    if (s)
         return true;
     if (error)
-        *error = why;
+        *error = s.error();
     if (prompt)
-        prompt->ioError(why);
+        prompt->ioError(s.error());
     return false;
 }

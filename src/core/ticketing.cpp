@@ -1,11 +1,16 @@
 #include "ticketing.h"
 
+#include "cp1252.h"
 #include "fileio.h"
 #include "prompt.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <vector>
@@ -185,48 +190,159 @@ bool casaMascara(const QString &name, const QString &mask)
     return u.size() >= antes.size() + depois.size() && u.startsWith(antes) && u.endsWith(depois);
 }
 
+QString textoDeNome(QByteArrayView nome)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(nome);
+    if (!utf8.hasError())
+        return texto;
+    return fromCp1252(nome);
+}
+
+QString mensagemPastaIlegivel(const QString &pasta, const QString &sistema)
+{
+    return kMsgErroLendoPasta + pasta + QStringLiteral(" (") + sistema + QLatin1Char(')');
+}
+
 namespace
 {
 struct Entrada {
     QList<uint> chave; // upper-case name, by code point
-    QString nome;
-    bool arquivo;
+    QString texto;
+    QByteArray nome; // as the system gives it
 };
-} // namespace
 
-void procuraArquivos(const QString &padrao, QStringList &dirs)
+enum class Tipo { Arquivo, Pasta, Outro, Desconhecido };
+
+Tipo tipoDe(mode_t m)
 {
-    const qsizetype corte = padrao.lastIndexOf(QLatin1Char('/')) + 1;
-    const QString pasta = padrao.first(corte);
-    const QString mascara = padrao.sliced(corte);
+    if (S_ISREG(m))
+        return Tipo::Arquivo;
+    if (S_ISDIR(m))
+        return Tipo::Pasta;
+    return Tipo::Outro;
+}
 
-    QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+// The entries of one folder, or the system's error number.
+int listaPasta(const QByteArray &pasta, bool raiz, const QString &mascara,
+               std::vector<Entrada> &arquivos, std::vector<Entrada> &pastas)
+{
+    // A subfolder is opened without following a link: links to folders are
+    // passed over. The start folder is the user's choice and may be one.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (raiz ? 0 : O_NOFOLLOW);
+    const int fd = ::open(pasta.isEmpty() ? "." : pasta.constData(), flags);
+    if (fd < 0)
+        return errno;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        const int e = errno;
+        ::close(fd);
+        return e;
+    }
+    int erro = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(d);
+        if (!e) {
+            erro = errno;
+            break;
+        }
+        const QByteArray nome(e->d_name);
+        // Hidden names, "." and ".." among them.
+        if (nome.startsWith('.'))
+            continue;
+        Tipo tipo = Tipo::Desconhecido;
+        struct stat st;
+        switch (e->d_type) {
+        case DT_REG:
+            tipo = Tipo::Arquivo;
+            break;
+        case DT_DIR:
+            tipo = Tipo::Pasta;
+            break;
+        case DT_LNK:
+            // A link counts as what it names, but a folder behind a link is
+            // never entered; a dangling link is nothing.
+            tipo = ::fstatat(fd, nome.constData(), &st, 0) == 0 && S_ISREG(st.st_mode)
+                       ? Tipo::Arquivo
+                       : Tipo::Outro;
+            break;
+        case DT_UNKNOWN:
+            if (::fstatat(fd, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                tipo = tipoDe(st.st_mode);
+                if (S_ISLNK(st.st_mode))
+                    tipo = ::fstatat(fd, nome.constData(), &st, 0) == 0 && S_ISREG(st.st_mode)
+                               ? Tipo::Arquivo
+                               : Tipo::Outro;
+            }
+            break;
+        default:
+            tipo = Tipo::Outro;
+        }
+        if (tipo == Tipo::Outro)
+            continue;
+        const QString texto = textoDeNome(nome);
+        const bool casa = casaMascara(texto, mascara);
+        // A name the folder lets us see but not examine: a match is listed
+        // as a file (its reading then says it cannot be opened), anything
+        // else is tried as a folder.
+        if (tipo == Tipo::Desconhecido)
+            tipo = casa ? Tipo::Arquivo : Tipo::Pasta;
+        if (tipo == Tipo::Pasta)
+            pastas.push_back({texto.toUpper().toUcs4(), texto, nome});
+        else if (casa)
+            arquivos.push_back({texto.toUpper().toUcs4(), texto, nome});
+    }
+    ::closedir(d);
+    return erro;
+}
 
+void procura(const QByteArray &pasta, const QString &texto, bool raiz, const QString &mascara,
+             QList<ArquivoEncontrado> &dirs,
+             const std::function<void(const QString &)> &pastaIlegivel, int *erroRaiz)
+{
     std::vector<Entrada> arquivos, pastas;
-    for (const QFileInfo &fi : infos) {
-        const QString nome = fi.fileName();
-        if (nome.startsWith(QLatin1Char('.')))
-            continue;
-        if (fi.isSymLink() && fi.isDir())
-            continue;
-        if (fi.isDir())
-            pastas.push_back({nome.toUpper().toUcs4(), nome, false});
-        else if (fi.isFile() && casaMascara(nome, mascara))
-            arquivos.push_back({nome.toUpper().toUcs4(), nome, true});
+    const int erro = listaPasta(pasta, raiz, mascara, arquivos, pastas);
+    if (erro != 0) {
+        if (raiz) {
+            *erroRaiz = erro;
+            return;
+        }
+        // Not a folder after all (a name we could not examine): nothing to
+        // say. Anything else is a folder whose files would go missing.
+        if (erro == ENOTDIR || erro == ELOOP)
+            return;
+        if (pastaIlegivel)
+            pastaIlegivel(mensagemPastaIlegivel(texto.chopped(1), fileio::systemText(erro)));
+        // What was listed before a failure in the middle is still searched.
     }
     auto ordem = [](const Entrada &a, const Entrada &b) {
         if (a.chave != b.chave)
             return a.chave < b.chave;
-        return a.nome.toUcs4() < b.nome.toUcs4();
+        return a.texto.toUcs4() < b.texto.toUcs4();
     };
     std::sort(arquivos.begin(), arquivos.end(), ordem);
     std::sort(pastas.begin(), pastas.end(), ordem);
     for (const Entrada &e : arquivos)
-        dirs.append(pasta + e.nome);
+        dirs.append({pasta + e.nome, texto + e.texto});
     for (const Entrada &e : pastas)
-        procuraArquivos(pasta + e.nome + QLatin1Char('/') + mascara, dirs);
+        procura(pasta + e.nome + '/', texto + e.texto + QLatin1Char('/'), false, mascara, dirs,
+                pastaIlegivel, erroRaiz);
+}
+} // namespace
+
+Status procuraArquivos(const QString &padrao, QList<ArquivoEncontrado> &dirs,
+                       const std::function<void(const QString &)> &pastaIlegivel)
+{
+    const qsizetype corte = padrao.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString pasta = padrao.first(corte);
+    const QString mascara = padrao.sliced(corte);
+    int erroRaiz = 0;
+    procura(QFile::encodeName(pasta), pasta, true, mascara, dirs, pastaIlegivel, &erroRaiz);
+    if (erroRaiz != 0)
+        return Status::failure(fileio::mensagemErroPasta(
+            pasta.isEmpty() ? QStringLiteral(".") : pasta, fileio::systemText(erroRaiz)));
+    return {};
 }
 
 int posicaoSituacao(qint64 tamanho)
@@ -362,11 +478,22 @@ TicketingReader::Resultado TicketingReader::leBytes(QByteArrayView dados, Leitor
 
 TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, LeitorSink &sink)
 {
+    return leArquivo(ArquivoEncontrado{QFile::encodeName(caminho), caminho}, sink);
+}
+
+TicketingReader::Resultado TicketingReader::leArquivo(const ArquivoEncontrado &arquivo,
+                                                      LeitorSink &sink)
+{
     comecaArquivo();
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Opened by the name the system gave, which need not be UTF-8.
+    QFile f;
+    const int fd = ::open(arquivo.caminho.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 ||
+        !f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         if (m_prompt)
-            m_prompt->information(kMsgErroLendo + caminho);
+            m_prompt->information(kMsgErroLendo + arquivo.texto);
         return Resultado::FalhaAbrir;
     }
     constexpr qsizetype kBloco = 1 << 20;
@@ -380,7 +507,7 @@ TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, Le
     for (;;) {
         const qint64 n = f.read(m_buffer.data(), kBloco);
         if (n < 0) {
-            m_erro = fileio::mensagemErroLeitura(caminho, f.errorString());
+            m_erro = fileio::mensagemErroLeitura(arquivo.texto, f.errorString());
             if (m_prompt)
                 m_prompt->ioError(m_erro);
             return Resultado::ErroLeitura;

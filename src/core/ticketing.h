@@ -2,6 +2,8 @@
 // The ticketing files (TG*.TXT) that the operator's ticketing system leaves
 // in a folder tree: finding them, dating them by their folder path, and
 // reading their records as bytes into trip items and card uses.
+#include "result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -10,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <functional>
 
 class Prompt;
 
@@ -36,12 +40,36 @@ QDate dataColeta(const QString &caminho);
 QString padraoBusca(const QString &pasta);
 // True when name, in upper case, matches mask (one "*" at most).
 bool casaMascara(const QString &name, const QString &mask = kMascaraBilhetagem);
+
+// A ticketing file found under the start folder. Names are kept as the
+// system gives them, so that a name that is not UTF-8 (a cp1252 byte such
+// as 0xC9 or 0xE9, as copies from Windows media leave them) is found and
+// opened like any other; its text, for the user and the journals, reads
+// such a name as cp1252.
+struct ArquivoEncontrado {
+    QByteArray caminho; // the path as the system names it
+    QString texto;      // the same path as the user reads it
+    // The file's name without its folder, as text.
+    QString nome() const { return texto.sliced(texto.lastIndexOf(QLatin1Char('/')) + 1); }
+};
+
+// The text of one name as the system gives it: UTF-8 when it is valid
+// UTF-8, cp1252 otherwise.
+QString textoDeNome(QByteArrayView nome);
+
+// The message for a folder under the start folder that cannot be listed.
+QString mensagemPastaIlegivel(const QString &pasta, const QString &sistema);
+
 // Appends every ticketing file under the pattern's folder to dirs: within a
 // folder, names ordered by their upper case by code point; the files of a
 // folder before its subfolders, subfolders depth first. Hidden names
 // (".") are skipped; only regular files are listed; symbolic links to
 // folders are not followed, so a link loop cannot trap the scan.
-void procuraArquivos(const QString &padrao, QStringList &dirs);
+// A subfolder that cannot be listed is told to pastaIlegivel (with its
+// message) and the scan goes on; a start folder that cannot be listed is
+// a failure, naming it with the system's reason.
+Status procuraArquivos(const QString &padrao, QList<ArquivoEncontrado> &dirs,
+                       const std::function<void(const QString &mensagem)> &pastaIlegivel = {});
 
 // Position (1-based) of the use status for a record length, or 0 when that
 // length has none.
@@ -119,8 +147,10 @@ public:
     explicit TicketingReader(Prompt *prompt);
 
     // A stop request checked now and then inside a long file.
-    void setPedidoParada(const bool *pedido) { m_parada = pedido; }
+    void setPedidoParada(const std::atomic<bool> *pedido) { m_parada = pedido; }
 
+    Resultado leArquivo(const ArquivoEncontrado &arquivo, LeitorSink &sink);
+    // A file named by its text (test and tool use).
     Resultado leArquivo(const QString &caminho, LeitorSink &sink);
 
     // The reading of a file already in memory, in pieces of the given size
@@ -137,7 +167,7 @@ private:
     Passo trataUso(QByteArrayView r, qint64 tamanho, LeitorSink &sink);
 
     Prompt *m_prompt;
-    const bool *m_parada = nullptr;
+    const std::atomic<bool> *m_parada = nullptr;
     QByteArray m_buffer;
     SeparadorLinhas m_separador;
     std::array<char, 8> m_horaAnterior{};
@@ -152,6 +182,7 @@ private:
 inline const QString kMsgErroHora = QStringLiteral("Erro Registro 002 => Hora");
 inline const QString kMsgErroFatalData = QStringLiteral("Erro Fatal: Registro 002 => Data");
 inline const QString kMsgErroLendo = QStringLiteral("Erro Lendo Registros no arquivo ");
+inline const QString kMsgErroLendoPasta = QStringLiteral("Erro Lendo a pasta ");
 
 // ---- template members ----
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "testfiles.h"
 
 namespace
@@ -23,10 +25,17 @@ struct Execucao {
     QByteArray saida, erro;
 };
 
-Execucao executa(const QStringList &args)
+Execucao executa(const QStringList &args, bool semPrivilegios = false)
 {
     QProcess p;
-    p.start(kCli, args);
+    // Folder permissions do not hold for root: run as nobody then.
+    if (semPrivilegios && ::geteuid() == 0)
+        p.start(QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"), kCli} +
+                    args);
+    else
+        p.start(kCli, args);
     Execucao e;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -91,6 +100,8 @@ private slots:
     void argumentosRuins();
     void diarioQueNaoPodeSerCriado();
     void erroFatal();
+    void pastasIlegiveis_data();
+    void pastasIlegiveis();
     void ajuda();
 };
 
@@ -208,6 +219,52 @@ void TestCli::erroFatal()
     // The journals hold the lines written before the fatal record.
     QCOMPARE(leArquivo(amb.aceitos()).count("\r\n"), 5);
     QCOMPARE(leArquivo(amb.rejeitados()).count("\r\n"), 3);
+}
+
+void TestCli::pastasIlegiveis_data()
+{
+    QTest::addColumn<QString>("pasta"); // under the start folder; "" is the start folder
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<bool>("substitui");
+    // A run that could read nothing must not replace the journals with
+    // empty ones and call it a success.
+    QTest::newRow("start folder") << QString() << 2
+                                  << QStringLiteral("Não foi possível ler a pasta %1") << false;
+    // A garage folder is said and passed over, like a file that cannot be
+    // opened.
+    QTest::newRow("garage folder") << QStringLiteral("/PRODATA_DADOS/COLETA_20240201") << 0
+                                   << QStringLiteral("Erro Lendo a pasta %1 (") << true;
+}
+
+void TestCli::pastasIlegiveis()
+{
+    QFETCH(QString, pasta);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(bool, substitui);
+    Ambiente amb;
+    QVERIFY(gravaArquivo(amb.aceitos(), "antigo\r\n"));
+    QVERIFY(gravaArquivo(amb.rejeitados(), "velho\r\n"));
+    // Everything readable by the unprivileged user but the folder tried.
+    QFile::setPermissions(amb.tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+    QFile::setPermissions(amb.saida, QFileDevice::Permissions(0x7777));
+    const QString ilegivel = amb.origem + pasta;
+    QVERIFY(QFile::setPermissions(ilegivel, QFileDevice::Permissions()));
+    const Execucao e = executa(amb.args() << QStringLiteral("--reprocessar"), true);
+    QFile::setPermissions(ilegivel,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(e.codigo, codigo);
+    const QString erro = QString::fromUtf8(e.erro);
+    QVERIFY2(erro.contains(mensagem.arg(ilegivel)) &&
+                 erro.contains(QStringLiteral("Permission denied")),
+             e.erro.constData());
+    QCOMPARE(leArquivo(amb.aceitos()) == "antigo\r\n", !substitui);
+    QCOMPARE(leArquivo(amb.rejeitados()) == "velho\r\n", !substitui);
+    if (substitui)
+        QVERIFY(e.saida.endsWith("Processo realizado com sucesso.\n"));
 }
 
 void TestCli::ajuda()

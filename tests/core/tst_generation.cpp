@@ -4,6 +4,7 @@
 #include "appstate.h"
 #include "fileio.h"
 #include "generation.h"
+#include "periodlock.h"
 #include "prompt.h"
 #include "tablefile.h"
 
@@ -12,6 +13,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "testfiles.h"
 
@@ -130,6 +136,9 @@ private slots:
     void resumoCresceAlemDeOnzeLinhas();
     void muitosCodigosDeAplicacao();
     void entradaRuimNaoQuebraOsDiarios();
+    void periodoEmUsoRecusado();
+    void origemIlegivelNaoTocaOsDiarios();
+    void nomeNaoUtf8NoDiarioRejeitado();
 };
 
 void TestGeneration::tipoAplicacao_data()
@@ -323,25 +332,27 @@ void TestGeneration::diarioQueNaoPodeSerCriado()
     const ResultadoGeracao res = run.executa();
     QCOMPARE(res.fim, FimGeracao::FalhaDiario);
     QCOMPARE(arquivos, 0);
-    QCOMPARE(p.shown.size(), 1);
-    QCOMPARE(p.shown[0].kind, ScriptedPrompt::Kind::IoError);
-    QVERIFY(p.shown[0].text.contains(QStringLiteral("nao/existe/TVL_ACEITOS_")));
-    QCOMPARE(res.erro, p.shown[0].text);
+    // The front shows the failure: nothing went through the prompt.
+    QVERIFY(p.shown.isEmpty());
+    QVERIFY2(res.erro.contains(QStringLiteral("nao/existe/TVL_ACEITOS_")), qPrintable(res.erro));
+    QVERIFY2(res.erro.contains(fileio::systemText(ENOENT)), qPrintable(res.erro));
 }
 
 void TestGeneration::falhaAoGravarDiario()
 {
     Ambiente amb;
     gravaArquivo(amb.aceitos(), "antigo\r\n");
-    fileio::setWriterForTests([](QIODevice &, QByteArrayView) { return false; });
+    // The disk is full from the first byte.
+    fileio::Faults cheio;
+    cheio.bytesBeforeWriteFailure = 0;
+    fileio::ScopedFaults falhas(cheio);
     ScriptedPrompt p;
     GenerationRun run(*amb.state, p);
     run.setPeriodo(kInicio, kFim);
     run.setPastaOrigem(amb.origem);
     const ResultadoGeracao res = run.executa();
-    fileio::setWriterForTests({});
     QCOMPARE(res.fim, FimGeracao::FalhaDiario);
-    QCOMPARE(p.shown.last().kind, ScriptedPrompt::Kind::IoError);
+    QVERIFY2(res.erro.contains(fileio::systemText(ENOSPC)), qPrintable(res.erro));
     // The earlier journals stay whole; no half-written journal appears.
     QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
     QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("<missing>"));
@@ -565,6 +576,79 @@ void TestGeneration::entradaRuimNaoQuebraOsDiarios()
     // The name's "|" becomes "?", and so does a character that cp1252 lacks;
     // é is cp1252 0xE9.
     QCOMPARE(rejeitados[2], QByteArray("TG?\xe9?.TXT|2|Aplicacao n\xe3o encontrada <0777>"));
+}
+
+// Another run or send of the period holds its lock: nothing changes.
+void TestGeneration::periodoEmUsoRecusado()
+{
+    Ambiente amb;
+    gravaArquivo(amb.aceitos(), "antigo\r\n");
+    PeriodLock outro(ParDiarios::doPeriodo(*amb.state, kInicio, kFim), QStringLiteral("x"));
+    QVERIFY(outro.tenta());
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::PeriodoEmUso);
+    QVERIFY2(res.erro.contains(QStringLiteral("01/01/2024 a 29/02/2024")), qPrintable(res.erro));
+    QCOMPARE(res.arquivos, 0);
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("<missing>"));
+}
+
+// A start folder that cannot be listed ends the run before either journal
+// is touched; the front shows the reason.
+void TestGeneration::origemIlegivelNaoTocaOsDiarios()
+{
+    Ambiente amb;
+    gravaArquivo(amb.aceitos(), "antigo\r\n");
+    gravaArquivo(amb.rejeitados(), "velho\r\n");
+    const QString naoPasta = amb.tmp.path() + QStringLiteral("/arquivo");
+    gravaArquivo(naoPasta, "x");
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(naoPasta);
+    const ResultadoGeracao res = run.executa();
+    QCOMPARE(res.fim, FimGeracao::FalhaOrigem);
+    QVERIFY2(res.erro.contains(naoPasta) && res.erro.contains(fileio::systemText(ENOTDIR)),
+             qPrintable(res.erro));
+    QVERIFY(p.shown.isEmpty());
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
+    QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("velho\r\n"));
+    QCOMPARE(QDir(amb.saida).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A file whose name is not UTF-8 is read, and the rejected journal names it
+// by its own bytes (the name read as cp1252).
+void TestGeneration::nomeNaoUtf8NoDiarioRejeitado()
+{
+    Ambiente amb(false);
+    const QByteArray pasta = QFile::encodeName(amb.origem) + "/COLETA_20240131";
+    QVERIFY(QDir().mkpath(QFile::decodeName(pasta)));
+    const QByteArray nome = "TG\xC9"
+                            "1.TXT";
+    const QByteArray dados = kCabecalho + "\r\n" + viagem("0000000001", "00101") + "\r\n" +
+                             uso(dia(QDate(2024, 1, 31)), 3600, "12345678901234", "0777") + "\r\n";
+    {
+        QFile f;
+        const int fd = ::open(QByteArray(pasta + '/' + nome).constData(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(f.write(dados), dados.size());
+    }
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run.executa();
+    std::filesystem::remove_all(std::string(pasta.constData()));
+    QCOMPARE(res.fim, FimGeracao::Sucesso);
+    QCOMPARE(res.arquivosLidos, 1);
+    QVERIFY(p.shown.isEmpty());
+    QCOMPARE(leArquivo(amb.rejeitados()), nome + "|3|Aplicacao n\xe3o encontrada <0777>\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestGeneration)

@@ -2,9 +2,12 @@
 #include "appstate.h"
 #include "fileio.h"
 #include "journals.h"
+#include "periodlock.h"
 #include "tablefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,61 @@ namespace
 
 const QByteArray kCnpj = "11222333000181";
 const QByteArray kFixo = "99888777000166";
+
+// A period's pair in a folder of its own, with an earlier pair in place.
+struct Par {
+    QTemporaryDir tmp;
+    ParDiarios par{tmp.path() + QStringLiteral("/TVL_ACEITOS_20240101_20240131.CRV"),
+                   tmp.path() + QStringLiteral("/TVL_REJEITADOS_20240101_20240131.CRV")};
+    explicit Par(bool comAnteriores = true)
+    {
+        if (comAnteriores) {
+            gravaArquivo(par.aceitos, "aceito antigo\r\n");
+            gravaArquivo(par.rejeitados, "rejeitado antigo\r\n");
+        }
+    }
+    // A run that writes one line in each journal and commits.
+    Status geraNovos()
+    {
+        DiariosGeracao d;
+        if (Status s = d.abre(par); !s)
+            return s;
+        if (Status s = d.gravaRejeitado("TG1.TXT", 4, "novo"); !s)
+            return s;
+        UsoAceito u;
+        u.dataViagem = QDate(2024, 1, 31);
+        u.hora = "01:00:00";
+        u.cartao = "12345678901234";
+        u.aplicacao = "0499";
+        u.tipo = "2";
+        u.linhaDetro = "000000111";
+        u.veiculo = "0RJ1234567";
+        if (Status s = d.gravaAceito(u, kCnpj, kFixo); !s)
+            return s;
+        return d.confirma();
+    }
+    // "old", "new" or "torn", for each journal.
+    QString estado() const
+    {
+        auto um = [](const QByteArray &b, const char *antigo) {
+            if (b == antigo)
+                return QStringLiteral("old");
+            if (b == "TG1.TXT|4|novo\r\n" || (b.startsWith("PAS") && b.endsWith("|0499|\r\n")))
+                return QStringLiteral("new");
+            return QStringLiteral("torn");
+        };
+        return um(leArquivo(par.aceitos), "aceito antigo\r\n") + QLatin1Char('/') +
+               um(leArquivo(par.rejeitados), "rejeitado antigo\r\n");
+    }
+    // Every file in the folder other than the two journals.
+    QStringList sobras() const
+    {
+        QStringList l = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        l.removeAll(QFileInfo(par.aceitos).fileName());
+        l.removeAll(QFileInfo(par.rejeitados).fileName());
+        return l;
+    }
+};
 
 } // namespace
 
@@ -38,6 +96,11 @@ private slots:
     void diariosSubstituemSoAoConfirmar();
     void falhaDeGravacaoPreservaOsAnteriores();
     void pastaInexistente();
+    void paresTrocadosComoUm_data();
+    void paresTrocadosComoUm();
+    void conclusaoDeTrocaInterrompida_data();
+    void conclusaoDeTrocaInterrompida();
+    void umGravadorPorPeriodo();
 };
 
 void TestJournals::somaControle_data()
@@ -389,21 +452,20 @@ void TestJournals::falhaDeGravacaoPreservaOsAnteriores()
     const QString rejeitados = tmp.path() + QStringLiteral("/R.CRV");
     QVERIFY(gravaArquivo(aceitos, "antigo\r\n"));
     QVERIFY(gravaArquivo(rejeitados, "velho\r\n"));
-    // A device that takes half of a block and then fails (a full disk).
-    fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
-        dev.write(data.data(), data.size() / 2);
-        return false;
-    });
+    // The disk fills up in the middle of a block.
+    fileio::Faults cheio;
+    cheio.bytesBeforeWriteFailure = 100000;
+    fileio::ScopedFaults falhas(cheio);
     DiariosGeracao d;
     QVERIFY(d.abre(aceitos, rejeitados));
-    bool ok = true;
-    for (int i = 0; i < 20000 && ok; ++i)
-        ok = d.gravaRejeitado("TG1.TXT", i, "Linha n\xe3o encontrada <00001>");
-    if (ok)
-        ok = d.confirma();
-    fileio::setWriterForTests({});
-    QVERIFY(!ok);
-    QVERIFY2(d.erro().contains(rejeitados), qPrintable(d.erro()));
+    Status s;
+    for (int i = 0; i < 20000 && s; ++i)
+        s = d.gravaRejeitado("TG1.TXT", i, "Linha n\xe3o encontrada <00001>");
+    if (s)
+        s = d.confirma();
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(rejeitados), qPrintable(s.error()));
+    QVERIFY2(s.error().contains(fileio::systemText(ENOSPC)), qPrintable(s.error()));
     QCOMPARE(leArquivo(aceitos), QByteArray("antigo\r\n"));
     QCOMPARE(leArquivo(rejeitados), QByteArray("velho\r\n"));
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
@@ -414,9 +476,132 @@ void TestJournals::pastaInexistente()
     QTemporaryDir tmp;
     DiariosGeracao d;
     const QString aceitos = tmp.path() + QStringLiteral("/nao/existe/A.CRV");
-    QVERIFY(!d.abre(aceitos, tmp.path() + QStringLiteral("/R.CRV")));
-    QVERIFY2(d.erro().contains(aceitos), qPrintable(d.erro()));
+    const Status s = d.abre(aceitos, tmp.path() + QStringLiteral("/R.CRV"));
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(aceitos), qPrintable(s.error()));
     QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestJournals::paresTrocadosComoUm_data()
+{
+    QTest::addColumn<int>("sincronizacao");
+    QTest::addColumn<int>("renomeacao");
+    QTest::addColumn<QString>("depoisDaFalha");
+    QTest::addColumn<bool>("pendente");
+    // Before the decision: the earlier pair stays and nothing is left over.
+    QTest::newRow("first new journal not synced") << 1 << 0 << "old/old" << false;
+    QTest::newRow("second new journal not synced") << 2 << 0 << "old/old" << false;
+    QTest::newRow("decision not synced") << 3 << 0 << "old/old" << false;
+    // After it: the replacement is finished by the next command.
+    QTest::newRow("first rename fails") << 0 << 1 << "old/old" << true;
+    QTest::newRow("second rename fails") << 0 << 2 << "new/old" << true;
+}
+
+// Both journals of a period are replaced as one: whatever step fails, the
+// pair is both old or, once the pending replacement is finished, both new.
+void TestJournals::paresTrocadosComoUm()
+{
+    QFETCH(int, sincronizacao);
+    QFETCH(int, renomeacao);
+    QFETCH(QString, depoisDaFalha);
+    QFETCH(bool, pendente);
+    Par p;
+    Status s;
+    {
+        fileio::Faults f;
+        f.failingSync = sincronizacao;
+        f.failingRename = renomeacao;
+        fileio::ScopedFaults falhas(f);
+        s = p.geraNovos();
+    }
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(fileio::systemText(EIO)), qPrintable(s.error()));
+    QCOMPARE(p.estado(), depoisDaFalha);
+    // The message never claims the earlier journals were kept when they
+    // were not.
+    QCOMPARE(s.error().contains(QStringLiteral("substituirão os anteriores")), pendente);
+    if (!pendente) {
+        QCOMPARE(p.sobras(), QStringList());
+        return;
+    }
+    QVERIFY(p.sobras().contains(QFileInfo(p.par.troca()).fileName()));
+    QVERIFY(concluiTroca(p.par));
+    QCOMPARE(p.estado(), QStringLiteral("new/new"));
+    QCOMPARE(p.sobras(), QStringList());
+}
+
+void TestJournals::conclusaoDeTrocaInterrompida_data()
+{
+    QTest::addColumn<bool>("decidida");
+    QTest::addColumn<bool>("novoAceitos");
+    QTest::addColumn<bool>("novoRejeitados");
+    QTest::addColumn<QString>("estado");
+    QTest::newRow("killed while writing") << false << true << false << "old/old";
+    QTest::newRow("killed before the decision") << false << true << true << "old/old";
+    QTest::newRow("killed after the decision") << true << true << true << "new/new";
+    QTest::newRow("killed between the renames") << true << false << true << "new/new";
+    QTest::newRow("killed before removing the decision") << true << false << false << "new/new";
+}
+
+// What a kill leaves on disk at each moment of a replacement, and what the
+// next command on the period makes of it.
+void TestJournals::conclusaoDeTrocaInterrompida()
+{
+    QFETCH(bool, decidida);
+    QFETCH(bool, novoAceitos);
+    QFETCH(bool, novoRejeitados);
+    QFETCH(QString, estado);
+    Par p;
+    // The new pair, written aside as a run writes it.
+    Par novos(false);
+    QVERIFY(novos.geraNovos());
+    const bool jaNoLugarA = decidida && !novoAceitos;
+    const bool jaNoLugarR = decidida && !novoRejeitados;
+    QVERIFY(QFile::copy(novos.par.aceitos,
+                        jaNoLugarA ? p.par.aceitos + ".x" : ParDiarios::novo(p.par.aceitos)));
+    QVERIFY(QFile::copy(novos.par.rejeitados,
+                        jaNoLugarR ? p.par.rejeitados + ".x" : ParDiarios::novo(p.par.rejeitados)));
+    if (jaNoLugarA) {
+        QFile::remove(p.par.aceitos);
+        QVERIFY(QFile::rename(p.par.aceitos + ".x", p.par.aceitos));
+    }
+    if (jaNoLugarR) {
+        QFile::remove(p.par.rejeitados);
+        QVERIFY(QFile::rename(p.par.rejeitados + ".x", p.par.rejeitados));
+    }
+    if (!novoAceitos && !decidida)
+        QFile::remove(ParDiarios::novo(p.par.aceitos));
+    if (!novoRejeitados && !decidida)
+        QFile::remove(ParDiarios::novo(p.par.rejeitados));
+    if (decidida)
+        QVERIFY(gravaArquivo(p.par.troca(), "x\r\n"));
+
+    QVERIFY(concluiTroca(p.par));
+    QCOMPARE(p.estado(), estado);
+    QCOMPARE(p.sobras(), QStringList());
+}
+
+// One writer per period: a second one is refused with a message naming the
+// period, and a command that only reads leaves a held period alone.
+void TestJournals::umGravadorPorPeriodo()
+{
+    Par p;
+    PeriodLock primeiro(p.par, QStringLiteral("01/01/2024 a 31/01/2024"));
+    QVERIFY(primeiro.tenta());
+    PeriodLock segundo(p.par, QStringLiteral("01/01/2024 a 31/01/2024"));
+    const Status s = segundo.tenta();
+    QVERIFY(!s);
+    QVERIFY(segundo.ocupado());
+    QVERIFY2(s.error().contains(QStringLiteral("01/01/2024 a 31/01/2024")), qPrintable(s.error()));
+
+    // A folder where no lock can be made is no "period in use".
+    PeriodLock semPasta(ParDiarios{p.tmp.path() + QStringLiteral("/nao/existe/A.CRV"),
+                                   p.tmp.path() + QStringLiteral("/nao/existe/R.CRV")},
+                        QStringLiteral("x"));
+    const Status t = semPasta.tenta();
+    QVERIFY(!t);
+    QVERIFY(!semPasta.ocupado());
+    QVERIFY2(t.error().contains(QStringLiteral("/nao/existe/A.CRV")), qPrintable(t.error()));
 }
 
 QTEST_GUILESS_MAIN(TestJournals)

@@ -60,7 +60,6 @@ void TstTableFile::init()
 
 void TstTableFile::cleanup()
 {
-    fileio::setWriterForTests({});
     m_state.reset();
     m_dir.reset();
 }
@@ -199,10 +198,10 @@ void TstTableFile::failedSaveKeepsOldFile()
 {
     const QString path = m_state->caminhoTabela(kArquivoLinhas);
     QVERIFY(gravaArquivo(path, "OLD|1\r\n"));
-    fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
-        dev.write(data.data(), data.size() / 2);
-        return false;
-    });
+    // The disk fills up half-way through the file.
+    fileio::Faults cheio;
+    cheio.bytesBeforeWriteFailure = 3;
+    fileio::ScopedFaults falhas(cheio);
     GridTable t({"A", "B"}, 25);
     t.setCell(1, 0, "NEW");
     t.setCell(1, 1, "2");
@@ -211,6 +210,9 @@ void TstTableFile::failedSaveKeepsOldFile()
     QCOMPARE(leArquivo(path), QByteArray("OLD|1\r\n"));
     QCOMPARE(prompt.shown.size(), 1);
     QCOMPARE(prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
+    // The system's reason, not "Unknown error".
+    QVERIFY2(prompt.shown[0].text.contains(fileio::systemText(ENOSPC)),
+             qPrintable(prompt.shown[0].text));
     // No temporary file is left beside it.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{kArquivoLinhas});
 }

@@ -1,5 +1,6 @@
 // The ticketing reader: whole numbers, times, collection dates, the scan of
 // a folder tree and the reading of records into trip items and card uses.
+#include "fileio.h"
 #include "prompt.h"
 #include "ticketing.h"
 
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +102,10 @@ private slots:
     void mascara_data();
     void mascara();
     void procuraArquivosOrdemEFiltros();
+    void nomesQueNaoSaoUtf8();
+    void textoDeNome_data();
+    void textoDeNome();
+    void origemQueNaoELista();
     void situacaoPorTamanho_data();
     void situacaoPorTamanho();
     void leitura_data();
@@ -256,8 +264,13 @@ void TestTicketing::procuraArquivosOrdemEFiltros()
     // A dangling link is no regular file.
     QVERIFY(QFile::link(raiz + QStringLiteral("/nada"), raiz + QStringLiteral("/TGX.TXT")));
 
+    QList<ArquivoEncontrado> achados;
+    QVERIFY(procuraArquivos(padraoBusca(raiz), achados));
     QStringList dirs;
-    procuraArquivos(padraoBusca(raiz), dirs);
+    for (const ArquivoEncontrado &a : achados) {
+        QCOMPARE(a.caminho, QFile::encodeName(a.texto));
+        dirs << a.texto;
+    }
     const QStringList esperado = {
         raiz + "/TGR.TXT",           raiz + "/a/TG5.TXT",   raiz + "/b/TG.TXT",
         raiz + "/b/tg01.txt",        raiz + "/b/TGA1.TXT",  raiz + "/b/TG_1.TXT",
@@ -266,9 +279,92 @@ void TestTicketing::procuraArquivosOrdemEFiltros()
     QCOMPARE(dirs, esperado);
 
     // A start folder given with its separator is not doubled.
-    dirs.clear();
-    procuraArquivos(padraoBusca(raiz + QStringLiteral("/a/")), dirs);
-    QCOMPARE(dirs, QStringList{raiz + "/a/TG5.TXT"});
+    achados.clear();
+    QVERIFY(procuraArquivos(padraoBusca(raiz + QStringLiteral("/a/")), achados));
+    QCOMPARE(achados.size(), 1);
+    QCOMPARE(achados[0].texto, raiz + "/a/TG5.TXT");
+}
+
+// Names copied from Windows media keep their cp1252 bytes: they are found,
+// dated and opened like any other, and read as cp1252.
+void TestTicketing::nomesQueNaoSaoUtf8()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray raiz = QFile::encodeName(tmp.path()) + "/origem";
+    // Qt cannot remove what it cannot name: the tree goes by its bytes.
+    struct Remove {
+        QByteArray raiz;
+        ~Remove() { std::filesystem::remove_all(std::string(raiz.constData())); }
+    } remove{raiz};
+    const QByteArray pasta = raiz + "/GARAGEM_S\xC3O/COLETA_20240131"; // not UTF-8
+    const QByteArray arquivo = pasta + "/TG\xC9"
+                                       "01.TXT";
+    QVERIFY(QDir().mkpath(QFile::decodeName(raiz)));
+    QCOMPARE(::mkdir(QByteArray(raiz + "/GARAGEM_S\xC3O").constData(), 0755), 0);
+    QCOMPARE(::mkdir(pasta.constData(), 0755), 0);
+    // A valid UTF-8 name beside them sorts by its text, as always.
+    escreve(QFile::decodeName(raiz) + QStringLiteral("/\u00C1GUA_20240131/TG1.TXT"),
+            kCabecalho + "\n");
+    {
+        const int fd = ::open(arquivo.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray dados = kCabecalho + "\n" + viagem("0000000001", "00001") + "\n";
+        QCOMPARE(::write(fd, dados.constData(), size_t(dados.size())), ssize_t(dados.size()));
+        ::close(fd);
+    }
+
+    QList<ArquivoEncontrado> dirs;
+    QVERIFY(procuraArquivos(padraoBusca(QFile::decodeName(raiz)), dirs));
+    QCOMPARE(dirs.size(), 2);
+    const QString texto = QFile::decodeName(raiz) +
+                          QStringLiteral("/GARAGEM_S\u00C3O/COLETA_20240131/TG\u00C901.TXT");
+    QCOMPARE(dirs[0].texto, texto);
+    QCOMPARE(dirs[0].caminho, arquivo);
+    QCOMPARE(dirs[0].nome(), QStringLiteral("TG\u00C901.TXT"));
+    QCOMPARE(::dataColeta(dirs[0].texto), QDate(2024, 1, 31));
+    QCOMPARE(dirs[1].texto,
+             QFile::decodeName(raiz) + QStringLiteral("/\u00C1GUA_20240131/TG1.TXT"));
+
+    Gravador g;
+    TicketingReader leitor(nullptr);
+    QCOMPARE(leitor.leArquivo(dirs[0], g), TicketingReader::Resultado::Lido);
+    QCOMPARE(g.itens, QStringList{QStringLiteral("V 0000000001 00001")});
+}
+
+void TestTicketing::textoDeNome_data()
+{
+    QTest::addColumn<QByteArray>("nome");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("ascii") << QByteArray("TG01.TXT") << QStringLiteral("TG01.TXT");
+    QTest::newRow("utf-8") << QByteArray("S\xC3\x83O") << QStringLiteral("S\u00C3O");
+    QTest::newRow("cp1252 byte") << QByteArray("S\xC3O") << QStringLiteral("S\u00C3O");
+    QTest::newRow("cp1252 euro") << QByteArray("\x80") << QStringLiteral("\u20AC");
+    QTest::newRow("cut utf-8 sequence") << QByteArray("A\xC3") << QStringLiteral("A\u00C3");
+}
+
+void TestTicketing::textoDeNome()
+{
+    QFETCH(QByteArray, nome);
+    QFETCH(QString, texto);
+    QCOMPARE(::textoDeNome(nome), texto);
+}
+
+// A start folder that cannot be listed is a failure naming it, not an
+// empty tree (which would replace a period's journals with empty ones).
+void TestTicketing::origemQueNaoELista()
+{
+    QTemporaryDir tmp;
+    const QString arquivo = tmp.path() + QStringLiteral("/naoepasta");
+    escreve(arquivo, "x");
+    QList<ArquivoEncontrado> dirs;
+    Status s = procuraArquivos(padraoBusca(arquivo), dirs);
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(arquivo) && s.error().contains(fileio::systemText(ENOTDIR)),
+             qPrintable(s.error()));
+    s = procuraArquivos(padraoBusca(tmp.path() + QStringLiteral("/nada")), dirs);
+    QVERIFY2(s.error().contains(fileio::systemText(ENOENT)), qPrintable(s.error()));
+    QVERIFY(dirs.isEmpty());
 }
 
 void TestTicketing::situacaoPorTamanho_data()

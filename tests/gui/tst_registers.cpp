@@ -529,16 +529,16 @@ void TstRegisters::gravacaoQueFalha()
 {
     Cadastro c(kLinhas, kTresLinhas);
     // The disk fills up after a few bytes.
-    fileio::setWriterForTests([](QIODevice &dev, QByteArrayView data) {
-        dev.write(data.data(), std::min<qsizetype>(10, data.size()));
-        return false;
-    });
-    c.procura("400");
-    c.digita("pro", "4");
-    c.digita("det", "4");
-    c.f.prompt.queueAnswers({true});
-    c.clica("incluir");
-    fileio::setWriterForTests({});
+    {
+        fileio::Faults cheio;
+        cheio.bytesBeforeWriteFailure = 10;
+        fileio::ScopedFaults falhas(cheio);
+        c.procura("400");
+        c.digita("pro", "4");
+        c.digita("det", "4");
+        c.f.prompt.queueAnswers({true});
+        c.clica("incluir");
+    }
     QCOMPARE(c.f.prompt.shown.size(), 2);
     QCOMPARE(c.f.prompt.shown[1].kind, ScriptedPrompt::Kind::IoError);
     QVERIFY2(c.f.prompt.shown[1].text.startsWith("Não foi possível gravar o arquivo ") &&
