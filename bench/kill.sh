@@ -38,16 +38,18 @@ rejeitados=$saida/TVL_REJEITADOS_${ini}_${f}.CRV
 gerar() { # origin tree, then extra arguments
   local arvore=$1
   shift
-  "$cli" gerar --sistema "$sistema" --origem "$out/$arvore/origem" --inicio "$inicio" \
+  # exec: run in the background, the function's process is tarvo-cli itself,
+  # so that the kill reaches it.
+  exec "$cli" gerar --sistema "$sistema" --origem "$out/$arvore/origem" --inicio "$inicio" \
     --fim "$fim" "$@"
 }
 par() { echo "$(md5sum <"$aceitos" | cut -c1-32) $(md5sum <"$rejeitados" | cut -c1-32)"; }
 
 # The two reference pairs, and how long a whole run takes.
-gerar b --reprocessar >/dev/null 2>&1
+(gerar b --reprocessar >/dev/null 2>&1)
 parB=$(par)
 t0=$(date +%s.%N)
-gerar a --reprocessar >/dev/null 2>&1
+(gerar a --reprocessar >/dev/null 2>&1)
 t1=$(date +%s.%N)
 parA=$(par)
 duracao=$(echo "$t1 - $t0" | bc -l)
@@ -72,7 +74,7 @@ for i in $(seq 1 "$mortes"); do
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   # The next command on the period: it finishes or clears what the kill left.
-  gerar "$outra" >/dev/null 2>&1 || true
+  (gerar "$outra" >/dev/null 2>&1) || true
   agora=$(par)
   if [ "$agora" = "$parA" ] || [ "$agora" = "$parB" ]; then
     novo=$([ "$agora" = "$parA" ] && echo a || echo b)

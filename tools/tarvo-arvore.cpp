@@ -9,6 +9,8 @@
 // PASTA/sistema holds the parameters (Pasta_Entrada = PASTA/saida/), the
 // three registers and TARVOCONFIG.INI; PASTA/origem the ticketing tree.
 // The period that covers every file is printed on standard output.
+#include "ticketinglayout.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDate>
@@ -149,7 +151,7 @@ int main(int argc, char **argv)
         modelo[i] = char('0' + rnd.ate(10));
 
     const QDate primeiro(2024, 1, 1);
-    const QDate base(2002, 12, 31);
+    const QDate base = layout::dataBase();
     constexpr int kArquivosPorPasta = 40;
     QByteArray buf;
     buf.reserve(4 << 20);
@@ -164,7 +166,7 @@ int main(int argc, char **argv)
                               QStringLiteral("/GARAGEM%1/").arg(arquivo % 2 + 1);
         QDir().mkpath(pasta);
         buf.resize(0);
-        buf += "100" + QByteArray(60, '0') + "\r\n";
+        buf += layout::kTipoCabecalho + QByteArray(60, '0') + "\r\n";
         const qint64 meta =
             std::min<qint64>(usos - feitos, porArquivo / 2 + rnd.ate(porArquivo + 1));
         int segundos = 3600 * 4 + rnd.ate(3600);
@@ -173,10 +175,10 @@ int main(int argc, char **argv)
             // A trip, then its card uses.
             char viagem[120];
             std::memcpy(viagem, modelo.constData(), sizeof viagem);
-            std::memcpy(viagem, "001", 3);
+            std::memcpy(viagem, layout::kTipoViagem, 3);
             const int v = rnd.ate(kVeiculos), l = rnd.ate(kLinhas);
-            numero(viagem + 9, 5000 + v, 10);
-            numero(viagem + 78, 100 + l, 5);
+            numero(viagem + layout::kVeiculo.indice(), 5000 + v, int(layout::kVeiculo.width));
+            numero(viagem + layout::kLinha.indice(), 100 + l, int(layout::kLinha.width));
             buf.append(viagem, sizeof viagem);
             buf += "\r\n";
             const int naViagem = int(std::min<qint64>(meta - noArquivo, 20 + rnd.ate(60)));
@@ -185,22 +187,23 @@ int main(int argc, char **argv)
                 const int tamanho = rnd.ate(50) == 0 ? 191 : kTamanhos[rnd.ate(13)];
                 char r[300];
                 std::memcpy(r, modelo.constData() + rnd.ate(40), size_t(tamanho));
-                std::memcpy(r, "002", 3);
-                numero(r + 6, dia, 5);
+                std::memcpy(r, layout::kTipoUso, 3);
+                numero(r + layout::kDia.indice(), dia, int(layout::kDia.width));
                 // Now and then two uses in the same second: the second is dropped.
                 segundos += rnd.ate(40) == 0 ? 0 : 1 + rnd.ate(20);
-                numero(r + 11, segundos % 100000, 5);
-                numero(r + 16, qint64(rnd.proximo() % 100000000000000ull), 14);
+                numero(r + layout::kSegundos.indice(), segundos % 100000,
+                       int(layout::kSegundos.width));
+                numero(r + layout::kCartao.indice(), qint64(rnd.proximo() % 100000000000000ull),
+                       int(layout::kCartao.width));
                 int w = rnd.ate(pesoTotal);
                 const Aplicacao *a = kAplicacoes;
                 while (w >= a->peso) {
                     w -= a->peso;
                     ++a;
                 }
-                std::memcpy(r + 50, a->codigo, 4);
-                std::memcpy(r + 54, a->sub, 3);
-                const int pos = tamanho <= 182 ? 81 : tamanho == 200 || tamanho >= 244 ? 109 : 97;
-                if (tamanho != 191)
+                layout::poe(r, tamanho, layout::kAplicacao, a->codigo);
+                layout::poe(r, tamanho, layout::kSubcodigo, a->sub);
+                if (const int pos = layout::posicaoSituacao(tamanho); pos > 0)
                     r[pos - 1] = rnd.ate(25) == 0 ? '1' : '0';
                 buf.append(r, tamanho);
                 buf += "\r\n";

@@ -1,5 +1,6 @@
 #include "ticketing.h"
 
+#include "bytes.h"
 #include "cp1252.h"
 #include "fileio.h"
 #include "prompt.h"
@@ -91,14 +92,9 @@ bool leHora(QByteArrayView campo, qint64 *s)
     return numeroCampo(campo, s) && *s >= 0;
 }
 
-// Positions are 1-based; what lies beyond the end of the line is simply not
-// there.
-QByteArrayView campo(QByteArrayView r, qsizetype pos, qsizetype width)
+QByteArrayView campo(QByteArrayView r, layout::Campo c)
 {
-    const qsizetype b = pos - 1;
-    if (b >= r.size())
-        return {};
-    return r.sliced(b, std::min(width, r.size() - b));
+    return fieldAt(r, c.pos, c.width);
 }
 
 // Short fixed comparisons, inline: they run several times per record.
@@ -345,30 +341,6 @@ Status procuraArquivos(const QString &padrao, QList<ArquivoEncontrado> &dirs,
     return {};
 }
 
-int posicaoSituacao(qint64 tamanho)
-{
-    switch (tamanho) {
-    case 167:
-    case 174:
-    case 182:
-        return 81;
-    case 184:
-    case 190:
-    case 204:
-    case 206:
-    case 214:
-    case 216:
-    case 228:
-        return 97;
-    case 200:
-    case 244:
-    case 246:
-        return 109;
-    default:
-        return 0;
-    }
-}
-
 void SeparadorLinhas::limpa()
 {
     if (!m_parcial.isEmpty())
@@ -390,15 +362,15 @@ TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSin
 {
     ++m_numeroLinha;
     const QByteArrayView r = linha.prefixo;
-    if (m_numeroLinha == 1 && !comeca(r, "100"))
+    if (m_numeroLinha == 1 && !comeca(r, layout::kTipoCabecalho))
         return Passo::FimArquivo;
     if ((m_numeroLinha & 0xFFFF) == 0 && m_parada && *m_parada)
         return Passo::Parar;
-    if (comeca(r, "001")) {
-        sink.viagem({campo(r, 10, 10), campo(r, 79, 5)});
+    if (comeca(r, layout::kTipoViagem)) {
+        sink.viagem({campo(r, layout::kVeiculo), campo(r, layout::kLinha)});
         return Passo::Segue;
     }
-    if (comeca(r, "002"))
+    if (comeca(r, layout::kTipoUso))
         return trataUso(r, linha.tamanho, sink);
     return Passo::Segue;
 }
@@ -406,14 +378,14 @@ TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSin
 TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanho, LeitorSink &sink)
 {
     qint64 dia = 0;
-    if (!numeroCampo(campo(r, 7, 5), &dia)) {
+    if (!numeroCampo(campo(r, layout::kDia), &dia)) {
         if (m_prompt)
             m_prompt->information(kMsgErroFatalData);
         return Passo::Fatal;
     }
     CardUse uso;
     qint64 s = 0;
-    if (leHora(campo(r, 12, 5), &s)) {
+    if (leHora(campo(r, layout::kSegundos), &s)) {
         horaCurta(s, uso.hora.data()); // five digits at most: below 100 hours
     } else {
         if (m_prompt)
@@ -427,20 +399,21 @@ TicketingReader::Passo TicketingReader::trataUso(QByteArrayView r, qint64 tamanh
 
     if (!m_dataCache.isValid() || dia != m_diaCache) {
         m_diaCache = dia;
-        m_dataCache = QDate(2002, 12, 31).addDays(dia);
+        m_dataCache = layout::dataBase().addDays(dia);
     }
     uso.dataViagem = m_dataCache;
     uso.linha = m_numeroLinha;
-    const QByteArrayView aplicacao = campo(r, 51, 4);
-    uso.aplicacao = (igual(aplicacao, "0100") && igual(campo(r, 55, 3), "001"))
-                        ? QByteArrayView("0499")
+    const QByteArrayView aplicacao = campo(r, layout::kAplicacao);
+    uso.aplicacao = (igual(aplicacao, layout::kAplicacaoEspecial) &&
+                     igual(campo(r, layout::kSubcodigo), layout::kSubcodigoEspecial))
+                        ? QByteArrayView(layout::kAplicacaoTrocada)
                         : aplicacao;
     const int pos = posicaoSituacao(tamanho);
     if (pos > 0 && pos <= r.size()) {
         uso.situacao = r[pos - 1];
         uso.temSituacao = true;
     }
-    uso.cartao = campo(r, 17, 14);
+    uso.cartao = campo(r, layout::kCartao);
     return sink.cardUse(uso) ? Passo::Segue : Passo::Parar;
 }
 

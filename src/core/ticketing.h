@@ -3,6 +3,7 @@
 // in a folder tree: finding them, dating them by their folder path, and
 // reading their records as bytes into trip items and card uses.
 #include "result.h"
+#include "ticketinglayout.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -71,9 +72,7 @@ QString mensagemPastaIlegivel(const QString &pasta, const QString &sistema);
 Status procuraArquivos(const QString &padrao, QList<ArquivoEncontrado> &dirs,
                        const std::function<void(const QString &mensagem)> &pastaIlegivel = {});
 
-// Position (1-based) of the use status for a record length, or 0 when that
-// length has none.
-int posicaoSituacao(qint64 tamanho);
+using layout::posicaoSituacao;
 
 // One line as the reader sees it: its first bytes (no terminator) and its
 // full length. Only the first kPrefixo bytes of a line are ever looked at,

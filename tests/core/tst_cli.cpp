@@ -11,12 +11,13 @@
 
 #include <unistd.h>
 
+#include "ambiente.h"
 #include "testfiles.h"
 
 namespace
 {
 
-const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
+const QString kFixture = kCasosGeracao + QStringLiteral("/exemplo");
 const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
 const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
 
@@ -48,28 +49,9 @@ Execucao executa(const QStringList &args, bool semPrivilegios = false)
     return e;
 }
 
-// The fixture's program folder and ticketing tree in a folder whose name
-// holds no "_" (it would count in the collection dates).
-struct Ambiente {
-    QTemporaryDir tmp{QDir::tempPath() + QStringLiteral("/tarvocli-XXXXXX")};
-    QString sistema, origem, saida;
-    Ambiente()
-    {
-        sistema = tmp.path() + QStringLiteral("/sistema");
-        origem = tmp.path() + QStringLiteral("/origem");
-        saida = tmp.path() + QStringLiteral("/saida/");
-        copiaArvore(kFixture + QStringLiteral("/sistema"), sistema);
-        copiaArvore(kFixture + QStringLiteral("/origem"), origem);
-        QDir().mkpath(saida);
-        defineEntrada(saida);
-    }
-    void defineEntrada(const QString &pasta)
-    {
-        gravaArquivo(sistema + QStringLiteral("/TARVOPARAMETROS.CRV"),
-                     "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\nCNPJ|11222333000181\r\nPasta_Saida|" +
-                         QFile::encodeName(sistema) + "/\r\nPasta_Entrada|" +
-                         QFile::encodeName(pasta) + "\r\nAmbiente|0\r\n");
-    }
+// The example case, run through the command line.
+struct Ambiente : AmbienteGeracao {
+    explicit Ambiente(const QString &caso = QStringLiteral("exemplo")) : AmbienteGeracao(caso) {}
     QStringList args(const QString &inicio = QStringLiteral("01/01/2024"),
                      const QString &fim = QStringLiteral("29/02/2024")) const
     {
@@ -83,8 +65,8 @@ struct Ambiente {
                 QStringLiteral("--fim"),
                 fim};
     }
-    QString aceitos() const { return saida + nomeDiarioAceitos(kInicio, kFim); }
-    QString rejeitados() const { return saida + nomeDiarioRejeitados(kInicio, kFim); }
+    QString aceitos() const { return AmbienteGeracao::aceitos(kInicio, kFim); }
+    QString rejeitados() const { return AmbienteGeracao::rejeitados(kInicio, kFim); }
 };
 
 } // namespace
@@ -94,7 +76,8 @@ class TestCli : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void geraArvoreDeExemplo();
+    void casosDeGeracao_data();
+    void casosDeGeracao();
     void periodoJaGerado();
     void argumentosRuins_data();
     void argumentosRuins();
@@ -110,17 +93,32 @@ void TestCli::initTestCase()
     QVERIFY2(QFileInfo(kCli).isExecutable(), qPrintable(kCli));
 }
 
-void TestCli::geraArvoreDeExemplo()
+void TestCli::casosDeGeracao_data()
 {
-    Ambiente amb;
-    const Execucao e = executa(amb.args());
+    QTest::addColumn<QString>("caso");
+    for (const QString &c : casosGeracao())
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+// Every case folder through the built program: its messages, its summary
+// and its journals, byte for byte.
+void TestCli::casosDeGeracao()
+{
+    QFETCH(QString, caso);
+    QDate inicio, fim;
+    QVERIFY(periodoDoCaso(caso, &inicio, &fim));
+    Ambiente amb(caso);
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    const Execucao e = executa(amb.args(inicio.toString(fmt), fim.toString(fmt)));
+    const QString esperado = kCasosGeracao + QLatin1Char('/') + caso + QStringLiteral("/esperado/");
     QCOMPARE(e.codigo, 0);
-    QCOMPARE(e.erro, QByteArray("Erro Registro 002 => Hora\n"));
-    QCOMPARE(e.saida, leArquivo(kFixture + QStringLiteral("/esperado/saida.txt")));
-    const QString esperado = kFixture + QStringLiteral("/esperado/");
-    QCOMPARE(leArquivo(amb.aceitos()), leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
-    QCOMPARE(leArquivo(amb.rejeitados()),
-             leArquivo(esperado + nomeDiarioRejeitados(kInicio, kFim)));
+    const QByteArray erros = leArquivo(esperado + QStringLiteral("erros.txt"));
+    QCOMPARE(e.erro, erros == "<missing>" ? QByteArray() : erros);
+    QCOMPARE(e.saida, leArquivo(esperado + QStringLiteral("saida.txt")));
+    QCOMPARE(leArquivo(amb.AmbienteGeracao::aceitos(inicio, fim)),
+             leArquivo(esperado + nomeDiarioAceitos(inicio, fim)));
+    QCOMPARE(leArquivo(amb.AmbienteGeracao::rejeitados(inicio, fim)),
+             leArquivo(esperado + nomeDiarioRejeitados(inicio, fim)));
 }
 
 void TestCli::periodoJaGerado()

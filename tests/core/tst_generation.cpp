@@ -1,6 +1,6 @@
 // The generation run: lookups, the card-use steps, the summary, and whole
 // runs over small trees compared byte for byte with journals worked out by
-// hand (tests/fixtures/geracao/esperado).
+// hand (tests/fixtures/geracao/<case>/esperado).
 #include "appstate.h"
 #include "fileio.h"
 #include "generation.h"
@@ -19,80 +19,29 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ambiente.h"
+#include "bilhetagem.h"
 #include "testfiles.h"
 
 namespace
 {
 
-const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao");
+const QString kFixture = kCasosGeracao + QStringLiteral("/exemplo");
 const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
 
-QByteArray uso(int dia, int segundos, QByteArray cartao, QByteArray app, char situacao = '0')
-{
-    QByteArray r(167, '0');
-    r.replace(0, 3, "002");
-    r.replace(6, 5, QByteArray::number(dia).rightJustified(5, '0'));
-    r.replace(11, 5, QByteArray::number(segundos).rightJustified(5, '0'));
-    r.replace(16, cartao.size(), cartao);
-    r.replace(50, 4, app);
-    r[80] = situacao;
-    return r;
-}
-
-QByteArray viagem(QByteArray veiculo, QByteArray linha)
-{
-    QByteArray r(100, '0');
-    r.replace(0, 3, "001");
-    r.replace(9, 10, veiculo);
-    r.replace(78, 5, linha);
-    return r;
-}
-
-const QByteArray kCabecalho = "100" + QByteArray(40, '0');
-int dia(QDate d)
-{
-    return int(QDate(2002, 12, 31).daysTo(d));
-}
-
-// A program folder with the fixture's registers and a parameters file whose
-// Pasta_Entrada is a fresh folder; the start folder is empty until a test
-// fills it. The temporary folder's name holds no "_", which would count in
-// the collection dates.
-struct Ambiente {
-    QTemporaryDir tmp{QDir::tempPath() + QStringLiteral("/tarvoger-XXXXXX")};
-    QString sistema, origem, saida;
-    std::unique_ptr<AppState> state;
-
-    explicit Ambiente(bool comFixture = true, bool comRegistros = true)
+// The example case, with its journals of the whole period by default.
+struct Ambiente : AmbienteGeracao {
+    explicit Ambiente(bool comOrigem = true, bool comRegistros = true)
+        : AmbienteGeracao(QStringLiteral("exemplo"), comOrigem, comRegistros)
     {
-        sistema = tmp.path() + QStringLiteral("/sistema/");
-        origem = tmp.path() + QStringLiteral("/origem");
-        saida = tmp.path() + QStringLiteral("/saida/");
-        QDir().mkpath(sistema);
-        QDir().mkpath(origem);
-        QDir().mkpath(saida);
-        if (comRegistros)
-            copiaArvore(kFixture + QStringLiteral("/sistema"), tmp.path() + "/sistema");
-        else
-            QFile::copy(kFixture + QStringLiteral("/sistema/TARVOCONFIG.INI"),
-                        sistema + QStringLiteral("TARVOCONFIG.INI"));
-        if (comFixture)
-            copiaArvore(kFixture + QStringLiteral("/origem"), origem);
-        gravaArquivo(sistema + kArquivoParametros,
-                     "Empresa_Codigo|015\r\nEmpresa_Nome|X\r\n"
-                     "CNPJ|11222333000181\r\nPasta_Saida|" +
-                         QFile::encodeName(sistema) + "\r\nPasta_Entrada|" +
-                         QFile::encodeName(saida) + "\r\nAmbiente|0\r\n");
-        state = std::make_unique<AppState>(sistema);
-        state->carregaParametros(nullptr);
     }
     QString aceitos(QDate a = kInicio, QDate b = kFim) const
     {
-        return saida + nomeDiarioAceitos(a, b);
+        return AmbienteGeracao::aceitos(a, b);
     }
     QString rejeitados(QDate a = kInicio, QDate b = kFim) const
     {
-        return saida + nomeDiarioRejeitados(a, b);
+        return AmbienteGeracao::rejeitados(a, b);
     }
 };
 
@@ -124,6 +73,8 @@ private slots:
     void linhaDetro();
     void veiculoDetro_data();
     void veiculoDetro();
+    void casosDeGeracao_data();
+    void casosDeGeracao();
     void arvoreDeExemplo();
     void erroFatalGuardaOQueFoiGravado();
     void diarioQueNaoPodeSerCriado();
@@ -230,6 +181,33 @@ void TestGeneration::veiculoDetro()
                                       "culo n\xe3o encontrado <" +
                                           codigo + ">"
                                     : QByteArray());
+}
+
+void TestGeneration::casosDeGeracao_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const QString &c : casosGeracao())
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+// Every case folder: its tree and registers give its expected journals,
+// byte for byte.
+void TestGeneration::casosDeGeracao()
+{
+    QFETCH(QString, caso);
+    QDate inicio, fim;
+    QVERIFY(periodoDoCaso(caso, &inicio, &fim));
+    AmbienteGeracao amb(caso);
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(inicio, fim);
+    run.setPastaOrigem(amb.origem);
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    const QString esperado = kCasosGeracao + QLatin1Char('/') + caso + QStringLiteral("/esperado/");
+    QCOMPARE(leArquivo(amb.aceitos(inicio, fim)),
+             leArquivo(esperado + nomeDiarioAceitos(inicio, fim)));
+    QCOMPARE(leArquivo(amb.rejeitados(inicio, fim)),
+             leArquivo(esperado + nomeDiarioRejeitados(inicio, fim)));
 }
 
 void TestGeneration::arvoreDeExemplo()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bilhetagem.h"
+
 #include <filesystem>
 
 #include <fcntl.h>
@@ -17,39 +19,6 @@
 
 namespace
 {
-
-// A card-use line of the given length, with its fields in place; every
-// position not set is "0".
-QByteArray uso(QByteArray dia, QByteArray segundos, QByteArray cartao, QByteArray app,
-               QByteArray sub, int tamanho = 167, char situacao = '0')
-{
-    QByteArray r(tamanho, '0');
-    auto poe = [&](int pos, const QByteArray &v) {
-        for (int i = 0; i < v.size() && pos - 1 + i < r.size(); ++i)
-            r[pos - 1 + i] = v[i];
-    };
-    poe(1, "002");
-    poe(7, dia);
-    poe(12, segundos);
-    poe(17, cartao);
-    poe(51, app);
-    poe(55, sub);
-    const int pos = posicaoSituacao(tamanho);
-    if (pos > 0)
-        r[pos - 1] = situacao;
-    return r;
-}
-
-QByteArray viagem(QByteArray veiculo, QByteArray linha)
-{
-    QByteArray r(100, '0');
-    r.replace(0, 3, "001");
-    r.replace(9, veiculo.size(), veiculo);
-    r.replace(78, linha.size(), linha);
-    return r;
-}
-
-const QByteArray kCabecalho = "100" + QByteArray(40, '0');
 
 // Records what the reader delivers as short text lines.
 struct Gravador : LeitorSink {
