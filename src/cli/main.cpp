@@ -164,9 +164,9 @@ int gerar(const QStringList &args)
     case FimGeracao::FalhaDiario:
     case FimGeracao::FalhaOrigem:
     case FimGeracao::PeriodoEmUso:
+    case FimGeracao::FalhaLeitura:
         linhaErro(res.erro);
         return kErroUso;
-    case FimGeracao::FalhaLeitura:
     case FimGeracao::Interrompida:
     case FimGeracao::Recusada:
         return kErroUso;

@@ -105,20 +105,25 @@ void ListasConsulta::defineVeiculos(const GridTable &t)
     defineLista(t, 8, 10, 10, m_veiculos, m_indiceVeiculos);
 }
 
-void ListasConsulta::carregaRegistros(const AppState &state, Prompt *prompt)
+Status ListasConsulta::carregaRegistros(const AppState &state)
 {
     // One scratch table, emptied before each load, so that a missing
     // register gives an empty list and never the previous register's rows.
     GridTable t(colunasResumo(), kLinhasResumo + 1);
-    t.reset(kLinhasResumo + 1);
-    carregaTabela(t, kArquivoAplicacoes, state, prompt);
+    Status primeira;
+    auto carrega = [&](const QString &nome) {
+        t.reset(kLinhasResumo + 1);
+        QString erro;
+        if (carregaTabela(t, nome, state, nullptr, &erro) == LoadStatus::ReadError && primeira)
+            primeira = Status::failure(erro);
+    };
+    carrega(kArquivoAplicacoes);
     defineAplicacoes(t);
-    t.reset(kLinhasResumo + 1);
-    carregaTabela(t, kArquivoLinhas, state, prompt);
+    carrega(kArquivoLinhas);
     defineLinhas(t);
-    t.reset(kLinhasResumo + 1);
-    carregaTabela(t, kArquivoVeiculos, state, prompt);
+    carrega(kArquivoVeiculos);
     defineVeiculos(t);
+    return primeira;
 }
 
 const QByteArray &ListasConsulta::tipoAplicacaoRef(QByteArrayView codigo) const
@@ -389,7 +394,6 @@ ResultadoGeracao GenerationRun::executa()
         ~Fim() { flag = false; }
     } fimDoRun{m_emAndamento};
     m_parada = false;
-    m_listas.carregaRegistros(m_state, &m_prompt);
     m_resumo.reset(kLinhasResumo + 1);
     m_contagens.clear();
     m_pares.clear();
@@ -419,6 +423,11 @@ ResultadoGeracao GenerationRun::executa()
         res.erro = s.error();
         return termina(FimGeracao::FalhaDiario);
     }
+
+    // A register that cannot be read is said at once; the run goes on with
+    // its list empty, as for a missing one.
+    if (Status s = m_listas.carregaRegistros(m_state); !s)
+        m_prompt.ioError(s.error());
 
     DiariosGeracao diarios;
     if (Status s = diarios.abre(par); !s) {
@@ -483,25 +492,25 @@ ResultadoGeracao GenerationRun::executa()
             leitura = std::async(std::launch::async, leAntecipado, m_dirs[antecipado].caminho);
         ++res.arquivosLidos;
         sink.comecaArquivo(arquivo, dataColeta(arquivo.texto));
-        const TicketingReader::Resultado r =
+        const Result<TicketingReader::Resultado> r =
             dados ? leitor.leBytes(*dados, sink) : leitor.leArquivo(arquivo, sink);
         res.aceitos = diarios.aceitos();
         res.rejeitados = diarios.rejeitados();
-        switch (r) {
-        case TicketingReader::Resultado::Lido:
-        case TicketingReader::Resultado::FalhaAbrir:
-            atualizaResumo(false);
-            continue;
-        case TicketingReader::Resultado::ErroFatal:
-        case TicketingReader::Resultado::ErroLeitura:
+        if (!r || *r == TicketingReader::Resultado::ErroFatal) {
             // The journals keep the whole lines written before the error.
             if (Status s = diarios.confirma(); !s) {
                 res.erro = s.error();
                 return termina(FimGeracao::FalhaDiario);
             }
-            res.erro = leitor.erro();
-            return termina(r == TicketingReader::Resultado::ErroFatal ? FimGeracao::ErroFatal
-                                                                      : FimGeracao::FalhaLeitura);
+            res.erro = r.error();
+            return termina(r ? FimGeracao::ErroFatal : FimGeracao::FalhaLeitura);
+        }
+        switch (*r) {
+        case TicketingReader::Resultado::Lido:
+        case TicketingReader::Resultado::FalhaAbrir:
+        case TicketingReader::Resultado::ErroFatal:
+            atualizaResumo(false);
+            continue;
         case TicketingReader::Resultado::Parado:
             diarios.descarta();
             if (!sink.falha()) {

@@ -30,8 +30,10 @@ class ListasConsulta
 {
 public:
     // Rebuilds the lists from the registers on disk: applications, lines,
-    // vehicles; a missing register leaves its list empty.
-    void carregaRegistros(const AppState &state, Prompt *prompt);
+    // vehicles; a missing register leaves its list empty, and so does one
+    // that cannot be read, whose failure is returned after all three are
+    // loaded.
+    Status carregaRegistros(const AppState &state);
 
     // From register tables as carregaTabela loads them.
     void defineAplicacoes(const GridTable &t);

@@ -355,7 +355,6 @@ void TicketingReader::comecaArquivo()
 {
     m_separador.limpa();
     m_numeroLinha = 0;
-    m_erro.clear();
 }
 
 TicketingReader::Passo TicketingReader::trataLinha(const Linha &linha, LeitorSink &sink)
@@ -449,13 +448,14 @@ TicketingReader::Resultado TicketingReader::leBytes(QByteArrayView dados, Leitor
     return resultadoDe(fim);
 }
 
-TicketingReader::Resultado TicketingReader::leArquivo(const QString &caminho, LeitorSink &sink)
+Result<TicketingReader::Resultado> TicketingReader::leArquivo(const QString &caminho,
+                                                              LeitorSink &sink)
 {
     return leArquivo(ArquivoEncontrado{QFile::encodeName(caminho), caminho}, sink);
 }
 
-TicketingReader::Resultado TicketingReader::leArquivo(const ArquivoEncontrado &arquivo,
-                                                      LeitorSink &sink)
+Result<TicketingReader::Resultado> TicketingReader::leArquivo(const ArquivoEncontrado &arquivo,
+                                                              LeitorSink &sink)
 {
     comecaArquivo();
     // Opened by the name the system gave, which need not be UTF-8.
@@ -479,12 +479,9 @@ TicketingReader::Resultado TicketingReader::leArquivo(const ArquivoEncontrado &a
     };
     for (;;) {
         const qint64 n = f.read(m_buffer.data(), kBloco);
-        if (n < 0) {
-            m_erro = fileio::mensagemErroLeitura(arquivo.texto, f.errorString());
-            if (m_prompt)
-                m_prompt->ioError(m_erro);
-            return Resultado::ErroLeitura;
-        }
+        if (n < 0)
+            return Result<Resultado>::failure(
+                fileio::mensagemErroLeitura(arquivo.texto, f.errorString()));
         if (n == 0) {
             m_separador.termina(porLinha);
             break;

@@ -136,11 +136,10 @@ class TicketingReader
 {
 public:
     enum class Resultado {
-        Lido,        // read to its end (or its header was not "100")
-        FalhaAbrir,  // could not be opened; the message was shown
-        ErroFatal,   // a day number that is not a whole number
-        ErroLeitura, // the system failed in the middle of the file
-        Parado,      // the sink, or a stop request, ended the reading
+        Lido,       // read to its end (or its header was not "100")
+        FalhaAbrir, // could not be opened; the message was shown
+        ErroFatal,  // a day number that is not a whole number
+        Parado,     // the sink, or a stop request, ended the reading
     };
 
     explicit TicketingReader(Prompt *prompt);
@@ -148,15 +147,15 @@ public:
     // A stop request checked now and then inside a long file.
     void setPedidoParada(const std::atomic<bool> *pedido) { m_parada = pedido; }
 
-    Resultado leArquivo(const ArquivoEncontrado &arquivo, LeitorSink &sink);
+    // Fails when the system fails in the middle of the file: the text names
+    // the file and gives the system's reason, and the run ends there.
+    Result<Resultado> leArquivo(const ArquivoEncontrado &arquivo, LeitorSink &sink);
     // A file named by its text (test and tool use).
-    Resultado leArquivo(const QString &caminho, LeitorSink &sink);
+    Result<Resultado> leArquivo(const QString &caminho, LeitorSink &sink);
 
     // The reading of a file already in memory, in pieces of the given size
     // (0: whole); the same rules as leArquivo.
     Resultado leBytes(QByteArrayView dados, LeitorSink &sink, qsizetype pedaco = 0);
-
-    QString erro() const { return m_erro; }
 
 private:
     enum class Passo { Segue, FimArquivo, Fatal, Parar };
@@ -174,7 +173,6 @@ private:
     qint64 m_numeroLinha = 0;
     qint64 m_diaCache = 0;
     QDate m_dataCache;
-    QString m_erro;
 };
 
 // Messages of the reader, as the user sees them.

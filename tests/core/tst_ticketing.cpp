@@ -297,7 +297,7 @@ void TestTicketing::nomesQueNaoSaoUtf8()
 
     Gravador g;
     TicketingReader leitor(nullptr);
-    QCOMPARE(leitor.leArquivo(dirs[0], g), TicketingReader::Resultado::Lido);
+    QCOMPARE(*leitor.leArquivo(dirs[0], g), TicketingReader::Resultado::Lido);
     QCOMPARE(g.itens, QStringList{QStringLiteral("V 0000000001 00001")});
 }
 
@@ -530,14 +530,14 @@ void TestTicketing::linhaDeMegabytes()
     ScriptedPrompt p;
     Gravador g;
     TicketingReader leitor(&p);
-    QCOMPARE(leitor.leArquivo(path, g), TicketingReader::Resultado::ErroFatal);
+    QCOMPARE(*leitor.leArquivo(path, g), TicketingReader::Resultado::ErroFatal);
     // The garbage "002" line ends the run on its day field; without it the
     // record after the garbage is read whole, NUL and "|" as they are.
     escreve(path, junta({kCabecalho, lixo,
                          uso("07701", "00005", QByteArray("12\0004|", 5), "0200", "000")}));
     Gravador g2;
     TicketingReader leitor2(&p);
-    QCOMPARE(leitor2.leArquivo(path, g2), TicketingReader::Resultado::Lido);
+    QCOMPARE(*leitor2.leArquivo(path, g2), TicketingReader::Resultado::Lido);
     QCOMPARE(g2.itens.size(), 1);
     QVERIFY(g2.itens[0].contains(QString::fromLatin1("12\0004|000000000", 14)));
 }
@@ -548,7 +548,7 @@ void TestTicketing::arquivoQueNaoAbre()
     Gravador g;
     TicketingReader leitor(&p);
     const QString path = QStringLiteral("/nao/existe/TG1.TXT");
-    QCOMPARE(leitor.leArquivo(path, g), TicketingReader::Resultado::FalhaAbrir);
+    QCOMPARE(*leitor.leArquivo(path, g), TicketingReader::Resultado::FalhaAbrir);
     QCOMPARE(p.texts(), QStringList{"Erro Lendo Registros no arquivo /nao/existe/TG1.TXT"});
 }
 
