@@ -128,6 +128,8 @@ void TT_pastas::showEvent(QShowEvent *event)
 void TT_pastas::validaClick()
 {
     const QString pasta = comSeparador(QDir::toNativeSeparators(pastaAtual()));
+    if (m_confere && !m_confere(pasta))
+        return;
     emit pastaEscolhida(pasta);
     accept();
 }
