@@ -169,7 +169,7 @@ QLineEdit *TT_cad_registro::edit(const QString &nome) const
 bool TT_cad_registro::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == cod && event->type() == QEvent::FocusOut &&
-        mudancaDeControle(static_cast<QFocusEvent *>(event)))
+        mudancaDeControle(cod, static_cast<QFocusEvent *>(event)))
         codExit();
     return ChildForm::eventFilter(obj, event);
 }

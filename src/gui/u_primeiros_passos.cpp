@@ -427,9 +427,10 @@ bool TT_primeiros_passos::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == emp3) {
         // Only a move to another control leaves the field: switching to
-        // another program to copy the number, or a context menu, does not.
+        // another program to copy the number, a context menu, or a click on
+        // a folder button or an empty part of the page does not.
         if (event->type() == QEvent::FocusOut &&
-            mudancaDeControle(static_cast<QFocusEvent *>(event)))
+            mudancaDeControle(emp3, static_cast<QFocusEvent *>(event)))
             emp3Exit();
         // A click past the digits typed so far would leave the cursor where
         // nothing can be typed: it goes to the first blank digit instead.

@@ -227,6 +227,19 @@ void TstPrimeirosPassos::cnpjKeptWhileAwayFromTheWindow()
     QCOMPARE(z.w->cnpjDigitos(), QString("112223"));
     QCOMPARE(QApplication::focusWidget(), emp3);
 
+    // Nor do a click on an empty part of the page and a folder button: the
+    // window's frame takes the focus for a moment and hands it back.
+    QTest::mouseClick(z.w->findChild<QWidget *>("Tela 2"), Qt::LeftButton, {}, QPoint(600, 300));
+    QTest::mouseClick(z.get<QWidget>("sSpeedButton9"), Qt::LeftButton);
+    TT_pastas *picker = TT_pastas::instancia(nullptr);
+    QVERIFY(picker->isVisible());
+    picker->reject();
+    QApplication::setActiveWindow(z.f.menu.get());
+    QVERIFY(QTest::qWaitForWindowActive(z.f.menu.get()));
+    QVERIFY(z.f.prompt.shown.isEmpty());
+    QCOMPARE(z.w->cnpjDigitos(), QString("112223"));
+    QCOMPARE(QApplication::focusWidget(), emp3);
+
     // Back in the field, the number is completed and the field left.
     QTest::keyClicks(emp3, "33000181");
     focusTo(z.get<QComboBox>("ambiente"));

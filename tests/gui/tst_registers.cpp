@@ -111,6 +111,7 @@ private slots:
     void enterSegueOrdem_data();
     void enterSegueOrdem();
     void enterNoBotaoPressiona();
+    void cliqueForaDosCamposNaoESaida();
     void colarNoCodigoSoDigitos_data();
     void colarNoCodigoSoDigitos();
     void incluiLinha();
@@ -243,6 +244,24 @@ void TstRegisters::enterNoBotaoPressiona()
     focusTo(c.consulta());
     QTest::keyClick(c.consulta(), Qt::Key_Return);
     QVERIFY(c.consulta()->hasFocus());
+}
+
+void TstRegisters::cliqueForaDosCamposNaoESaida()
+{
+    // A click on the panel between the fields is no exit from the field
+    // being typed: its code is not filled yet and it stays bold.
+    Cadastro c(kLinhas);
+    c.procura("N1");
+    c.digita("pro", "12");
+    QWidget *painel = c.w->findChild<QWidget *>("editar");
+    QTest::mouseClick(painel, Qt::LeftButton, {}, QPoint(painel->width() - 5, 5));
+    QVERIFY(c.edit("pro")->hasFocus());
+    QCOMPARE(c.edit("pro")->text(), QString("12"));
+    QVERIFY(c.edit("pro")->font().bold());
+    // The real exit comes with the next field.
+    focusTo(c.edit("det"));
+    QCOMPARE(c.edit("pro")->text(), QString("00012"));
+    QVERIFY(!c.edit("pro")->font().bold());
 }
 
 void TstRegisters::colarNoCodigoSoDigitos_data()
