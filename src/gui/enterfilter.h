@@ -5,8 +5,8 @@ class QWidget;
 
 // In every data-entry window Enter in a field moves the focus to the next
 // control in tab order and goes no further. Only the fields take it: a
-// button keeps its own Enter, which presses it, and a grid or the open list
-// of a drop-down keeps its own.
+// button keeps its own Enter (an auto-default button is pressed by it), and
+// a grid or the open list of a drop-down keeps its own.
 class EnterAvanca : public QObject
 {
     Q_OBJECT
