@@ -66,8 +66,10 @@ misturados=0
 sobras=0
 for i in $(seq 1 "$mortes"); do
   outra=$([ "$atual" = a ] && echo b || echo a)
-  # A moment anywhere in the run, its last sync and renames included.
-  espera=$(awk -v d="$duracao" -v r="$RANDOM" 'BEGIN { printf "%.3f", d * 1.1 * r / 32767 }')
+  # A moment anywhere in the run, its last sync and renames included, and
+  # now and then after its end (a run under load takes longer than the
+  # measured one).
+  espera=$(awk -v d="$duracao" -v r="$RANDOM" 'BEGIN { printf "%.3f", d * 1.6 * r / 32767 }')
   gerar "$outra" --reprocessar >/dev/null 2>&1 &
   pid=$!
   sleep "$espera"

@@ -3,44 +3,43 @@
 const RegraCadastro &regraLinhas()
 {
     static const RegraCadastro r{
-        kArquivoLinhas,
-        {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("PRODATA"),
-         QStringLiteral("DETRO")},
-        2,
-        3,
-        QStringLiteral("Por favor, informe o código da Linha junto a PRODATA"),
-        QStringLiteral("Por favor, informe o código da Linha junto ao DETRO"),
-        QStringLiteral("Código da Linha junto a PRODATA já informado."),
-        QStringLiteral("Código da Linha junto ao DETRO já informado.")};
+        .arquivo = kArquivoLinhas,
+        .cabecalhos = {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"),
+                       QStringLiteral("PRODATA"), QStringLiteral("DETRO")},
+        .colProdata = 2,
+        .colDetro = 3,
+        .msgProdataVazio = QStringLiteral("Por favor, informe o código da Linha junto a PRODATA"),
+        .msgDetroVazio = QStringLiteral("Por favor, informe o código da Linha junto ao DETRO"),
+        .msgProdataRepetido = QStringLiteral("Código da Linha junto a PRODATA já informado."),
+        .msgDetroRepetido = QStringLiteral("Código da Linha junto ao DETRO já informado."),
+    };
     return r;
 }
 
 const RegraCadastro &regraVeiculos()
 {
     static const RegraCadastro r{
-        kArquivoVeiculos,
-        {QStringLiteral("CÓDIGO"), QStringLiteral("PLACA"), QStringLiteral("PRODATA"),
-         QStringLiteral("DETRO")},
-        2,
-        3,
-        QStringLiteral("Por favor, informe o código do Veículo junto a PRODATA"),
-        QStringLiteral("Por favor, informe o código do Veículo junto ao DETRO"),
-        QStringLiteral("Código do Veículo junto a PRODATA já informado."),
-        QStringLiteral("Código do Veículo junto ao DETRO já informado.")};
+        .arquivo = kArquivoVeiculos,
+        .cabecalhos = {QStringLiteral("CÓDIGO"), QStringLiteral("PLACA"), QStringLiteral("PRODATA"),
+                       QStringLiteral("DETRO")},
+        .colProdata = 2,
+        .colDetro = 3,
+        .msgProdataVazio = QStringLiteral("Por favor, informe o código do Veículo junto a PRODATA"),
+        .msgDetroVazio = QStringLiteral("Por favor, informe o código do Veículo junto ao DETRO"),
+        .msgProdataRepetido = QStringLiteral("Código do Veículo junto a PRODATA já informado."),
+        .msgDetroRepetido = QStringLiteral("Código do Veículo junto ao DETRO já informado."),
+    };
     return r;
 }
 
 const RegraCadastro &regraAplicacoes()
 {
     static const RegraCadastro r{
-        kArquivoAplicacoes,
-        {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("GRATUIDADE")},
-        -1,
-        -1,
-        {},
-        {},
-        {},
-        {}};
+        .arquivo = kArquivoAplicacoes,
+        .cabecalhos = {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"),
+                       QStringLiteral("GRATUIDADE")},
+        .colTipo = 2,
+    };
     return r;
 }
 
@@ -89,6 +88,13 @@ QString mensagemFalha(const RegraCadastro &regra, FalhaCodigos falha)
     case FalhaCodigos::Nenhuma:
         break;
     }
+    return {};
+}
+
+Status validaTipo(const RegraCadastro &regra, const QStringList &registro)
+{
+    if (regra.colTipo >= 0 && registro.value(regra.colTipo).isEmpty())
+        return Status::failure(kMensagemTipoAplicacao);
     return {};
 }
 

@@ -2,24 +2,31 @@
 // The three code registers (lines, vehicles, card applications): their
 // files, columns and messages, and the rules of the register windows that
 // need no widget: the lookup by code, the test of the Prodata and DETRO
-// codes, and the include, alter and delete on the window's table.
+// codes, the gratuity type an include needs, and the include, alter and
+// delete on the window's table.
+#include "result.h"
 #include "tablefile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+// Written with designated initializers; a member left out keeps its
+// default, so the applications register names only what it has.
 struct RegraCadastro {
-    QString arquivo;
-    QStringList cabecalhos;
+    QString arquivo{};
+    QStringList cabecalhos{};
     // Columns of the two codes that must be unique in the table; -1 in the
     // applications register, which has no such test.
     int colProdata = -1;
     int colDetro = -1;
-    QString msgProdataVazio;
-    QString msgDetroVazio;
-    QString msgProdataRepetido;
-    QString msgDetroRepetido;
+    QString msgProdataVazio{};
+    QString msgDetroVazio{};
+    QString msgProdataRepetido{};
+    QString msgDetroRepetido{};
+    // Column of the gratuity type that an include must carry; -1 where the
+    // register has none.
+    int colTipo = -1;
 
     bool testaCodigos() const { return colProdata >= 0 && colDetro >= 0; }
 };
@@ -46,6 +53,11 @@ enum class FalhaCodigos { Nenhuma, ProdataVazio, DetroVazio, ProdataRepetido, De
 FalhaCodigos validaCodigos(const GridTable &table, const RegraCadastro &regra, const QString &cod,
                            const QString &pro, const QString &det);
 QString mensagemFalha(const RegraCadastro &regra, FalhaCodigos falha);
+
+// The test before an include in a register with a gratuity type: the
+// record (all columns, code first) must carry one. An alter may store an
+// empty type, so it is not tested there.
+Status validaTipo(const RegraCadastro &regra, const QStringList &registro);
 
 // Writes the record (all columns, code first) into the first row whose code
 // cell is empty, growing the table by one row when there is none. Returns

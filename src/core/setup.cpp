@@ -2,8 +2,8 @@
 
 #include "appstate.h"
 #include "cp1252.h"
+#include "fieldrules.h"
 #include "fileio.h"
-#include "prompt.h"
 #include "tablefile.h"
 
 QList<Empresa> carregaEmpresas(const QString &pastaSistema)
@@ -21,11 +21,26 @@ QList<Empresa> carregaEmpresas(const QString &pastaSistema)
     return out;
 }
 
-bool cnpjConfere(const QString &text)
+namespace
+{
+// The 14 digit positions of "99.999.999/9999-99" in its displayed text.
+constexpr int kPosicoesCnpj[14] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14, 16, 17};
+constexpr int kTamanhoMascaraCnpj = 18;
+
+QString digitosDasPosicoes(const QString &exibido)
+{
+    QString out;
+    for (int pos : kPosicoesCnpj)
+        out.append(pos < exibido.size() ? exibido[pos] : QLatin1Char(' '));
+    return out;
+}
+} // namespace
+
+bool validaCNPJ(const QString &text)
 {
     QString n = text;
     if (n.size() >= 3 && n[2] == QLatin1Char('.'))
-        n = n.mid(0, 2) + n.mid(3, 3) + n.mid(7, 3) + n.mid(11, 4) + n.mid(16, 2);
+        n = digitosDasPosicoes(n);
     n = completaZeros(n.left(20), 14);
     auto digito = [&](int i) {
         const QChar c = n.at(i);
@@ -49,12 +64,45 @@ bool cnpjConfere(const QString &text)
     return n.size() >= 14 && n.mid(12, 2) == esperado;
 }
 
-bool validaCNPJ(const QString &text, Prompt &prompt)
+QString cnpjDaMascara(const QString &exibido)
 {
-    if (cnpjConfere(text))
-        return true;
-    prompt.information(QStringLiteral("CNPJ inválido !"));
-    return false;
+    QString out = digitosDasPosicoes(exibido);
+    while (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}
+
+int primeiroDigitoVazio(const QString &exibido)
+{
+    for (int pos : kPosicoesCnpj)
+        if (pos >= exibido.size() || exibido[pos] == QLatin1Char(' '))
+            return pos;
+    return kTamanhoMascaraCnpj;
+}
+
+Status validaParametrosGerais(const QString &pastaSaida, const QString &pastaEntrada, int ambiente)
+{
+    if (pastaSaida.trimmed().isEmpty())
+        return Status::failure(QStringLiteral("Indique a Pasta dos Arquivos de Saída"));
+    if (pastaEntrada.trimmed().isEmpty())
+        return Status::failure(QStringLiteral("Indique a Pasta dos Arquivos de Entrada"));
+    if (ambiente < 0)
+        return Status::failure(QStringLiteral("Indique o ambiente da Empresa."));
+    return {};
+}
+
+Status validaPastaEscolhida(const QString &pasta)
+{
+    // A character that code page 1252 lacks would be written as a
+    // substitute byte, and the journals would later go to a folder that
+    // does not exist; a "|" would split the parameter in two.
+    if (textoGravavel(pasta))
+        return {};
+    return Status::failure(
+        QStringLiteral("O nome da pasta\n%1\ntem caracteres que o arquivo de parâmetros não "
+                       "consegue guardar (como \"|\" ou letras de outros alfabetos).\n"
+                       "Escolha outra pasta ou mude o nome desta.")
+            .arg(pasta));
 }
 
 const QList<QByteArray> &aplicacoesIniciais()
@@ -116,7 +164,7 @@ QByteArray conteudoParametros(const RespostasAssistente &r)
     return conteudoTabela(t, kArquivoParametros);
 }
 
-bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Prompt &prompt)
+Status gravaConfiguracaoInicial(const RespostasAssistente &r, const AppState &state)
 {
     // The seed goes first and the parameters file last: the parameters file
     // is what tells the next start that the set-up was done, so it must not
@@ -124,12 +172,7 @@ bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Pro
     QByteArray seed;
     for (const QByteArray &row : aplicacoesIniciais())
         seed += row + "\r\n";
-    Status s = fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed);
-    if (s)
-        s = fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r));
-    if (!s) {
-        prompt.ioError(s.error());
-        return false;
-    }
-    return true;
+    if (Status s = fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed); !s)
+        return s;
+    return fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r));
 }

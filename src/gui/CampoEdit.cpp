@@ -1,5 +1,6 @@
 #include "CampoEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 
 namespace
@@ -16,6 +17,16 @@ bool mudancaDeControle(const QFocusEvent *event)
 {
     return event->reason() != Qt::PopupFocusReason &&
            event->reason() != Qt::ActiveWindowFocusReason;
+}
+
+bool mudancaDeControle(const QWidget *campo, const QFocusEvent *event)
+{
+    if (!mudancaDeControle(event))
+        return false;
+    // By the time the field hears of it, the focus is already on its new
+    // owner: a frame around the field only passes it back.
+    const QWidget *novo = QApplication::focusWidget();
+    return !(novo && novo->isAncestorOf(campo));
 }
 
 TCampoEdit::TCampoEdit(QWidget *parent) : QLineEdit(parent)
@@ -48,7 +59,7 @@ void TCampoEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     // Only a field that was entered is left: a control that the focus
     // passed through without arriving runs no exit.
-    if (!mudancaDeControle(event) || !m_dentro)
+    if (!mudancaDeControle(this, event) || !m_dentro)
         return;
     m_dentro = false;
     setNegrito(false);

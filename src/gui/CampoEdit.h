@@ -6,9 +6,14 @@
 
 class QFocusEvent;
 
-// True when a focus change is a move to another control of the window. A
-// popup (the context menu) or another window taking the activation, such as
-// a message box, does not make a field lose its focus in this sense.
+// True when the focus that campo loses goes to another control of the
+// window. A popup (the context menu) or another window taking the
+// activation, such as a message box or another program, does not make a
+// field lose its focus in this sense; nor does a click on a part of the
+// window that is no control, where the window's frame takes the focus for
+// a moment and hands it straight back to the field.
+bool mudancaDeControle(const QWidget *campo, const QFocusEvent *event);
+// The same, told by the reason alone (the frame's moment is not seen).
 bool mudancaDeControle(const QFocusEvent *event);
 
 class TCampoEdit : public QLineEdit

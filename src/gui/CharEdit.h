@@ -4,7 +4,8 @@
 // The code field. Tag 0 takes only digits from the keyboard; any other Tag
 // takes everything. On leaving, the text is trimmed and, when MaxLength is
 // above 0, filled with "0" up to MaxLength: in front for Tag >= 0, behind for
-// Tag < 0. Text set by the program or pasted is not filtered.
+// Tag < 0. The character rule holds for pasted and dropped text too; text
+// set by the program is not filtered.
 class TTextEdit : public TCampoEdit
 {
     Q_OBJECT

@@ -17,8 +17,7 @@ void TMyLabel3D::init()
 {
     // Transparent: only the caption and its copies are drawn.
     setAutoFillBackground(false);
-    // Moves without a button pressed have to arrive for the pointer-leaving
-    // test.
+    // Moves without a button pressed have to arrive to follow the pointer.
     setMouseTracking(true);
 }
 
@@ -139,14 +138,35 @@ void TMyLabel3D::paintEvent(QPaintEvent *)
 
 void TMyLabel3D::mouseMoveEvent(QMouseEvent *event)
 {
-    if (mouseGrabber() != this) {
-        grabMouse();
-        return;
-    }
+    // The pointer is followed without taking the mouse: a label that held
+    // it would swallow the next click elsewhere (the about box's close
+    // button). Moves outside reach the label only while a button is held;
+    // otherwise the platform's leave event tells it.
     const QPoint pt = event->position().toPoint();
     // A point on the right or bottom edge itself still counts as inside.
-    if (pt.x() < 0 || pt.y() < 0 || pt.x() > width() || pt.y() > height()) {
-        releaseMouse();
-        emit mouseOut();
-    }
+    if (pt.x() < 0 || pt.y() < 0 || pt.x() > width() || pt.y() > height())
+        ponteiroSaiu();
+    else
+        m_ponteiroDentro = true;
+}
+
+void TMyLabel3D::enterEvent(QEnterEvent *event)
+{
+    QLabel::enterEvent(event);
+    m_ponteiroDentro = true;
+}
+
+void TMyLabel3D::leaveEvent(QEvent *event)
+{
+    QLabel::leaveEvent(event);
+    ponteiroSaiu();
+}
+
+void TMyLabel3D::ponteiroSaiu()
+{
+    // Once per leaving, however it is reported.
+    if (!m_ponteiroDentro)
+        return;
+    m_ponteiroDentro = false;
+    emit mouseOut();
 }

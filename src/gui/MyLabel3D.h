@@ -45,10 +45,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void init();
     void desenhaTexto(QPainter &p, const QPoint &desloc, const QColor &cor);
+    void ponteiroSaiu();
 
     T3DEffect m_estilo = T3DEffect::Normal3d;
     QColor m_direitaBaixo{128, 128, 128};
@@ -60,4 +63,5 @@ private:
     bool m_transparente = true;
     QColor m_cor{Qt::lightGray};
     bool m_mostraAcelerador = true;
+    bool m_ponteiroDentro = false;
 };

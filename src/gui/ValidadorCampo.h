@@ -1,19 +1,31 @@
 #pragma once
 #include <QValidator>
 
-// Keeps out of a field whatever a table file cannot hold (the "|"
-// separator, control characters, characters outside code page 1252), as it
-// is typed or pasted; optionally turns letters into capitals as they come.
+#include <functional>
+
+// Holds a field's rules for every text that reaches it, typed, pasted or
+// dropped: whatever a table file cannot hold (the "|" separator, control
+// characters, characters outside code page 1252), the field's own
+// character rule, and capitals as the letters come.
 class ValidadorCampo : public QValidator
 {
     Q_OBJECT
 public:
-    explicit ValidadorCampo(bool maiusculas, QObject *parent = nullptr)
-        : QValidator(parent), m_maiusculas(maiusculas)
+    struct Regras {
+        // Only what a table file can hold.
+        bool gravavel = true;
+        // Letters turned into capitals, one for one.
+        bool maiusculas = false;
+        // The characters the field takes; empty: every character.
+        std::function<bool(QChar)> aceita{};
+    };
+
+    explicit ValidadorCampo(Regras regras, QObject *parent = nullptr)
+        : QValidator(parent), m_regras(std::move(regras))
     {
     }
     State validate(QString &input, int &pos) const override;
 
 private:
-    bool m_maiusculas;
+    Regras m_regras;
 };

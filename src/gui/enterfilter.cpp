@@ -1,14 +1,29 @@
 #include "enterfilter.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
-void EnterAvanca::instala(QWidget *form)
+namespace
 {
-    auto *f = new EnterAvanca(form);
-    for (QWidget *w : form->findChildren<QWidget *>())
-        w->installEventFilter(f);
+bool eCampo(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w);
+}
+} // namespace
+
+void EnterAvanca::instala(QWidget *area)
+{
+    auto *f = new EnterAvanca(area);
+    if (eCampo(area))
+        area->installEventFilter(f);
+    for (QWidget *w : area->findChildren<QWidget *>())
+        if (eCampo(w))
+            w->installEventFilter(f);
 }
 
 bool EnterAvanca::eventFilter(QObject *obj, QEvent *event)

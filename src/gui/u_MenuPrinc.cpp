@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -102,7 +103,11 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     for (QAction *a : {G1, E1, a2})
         a->setEnabled(false);
 
-    statusBar()->showMessage(QStringLiteral("Tarvo Lite"));
+    // A permanent widget: a temporary message would be cleared by the first
+    // status tip of a menu.
+    auto *status = new QLabel(QStringLiteral("Tarvo Lite"), statusBar());
+    status->setObjectName(QStringLiteral("status"));
+    statusBar()->addPermanentWidget(status, 1);
 }
 
 TMenuPrinc::~TMenuPrinc() = default;

@@ -56,8 +56,9 @@ TT_cad_registro::TT_cad_registro(const DescricaoCadastro &descricao, AppState &s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    QWidget *editar = montaPainel();
     layout->addWidget(consulta, 1);
-    layout->addWidget(montaPainel());
+    layout->addWidget(editar);
     layout->addWidget(montaBotoes());
 
     // The panel, then the buttons, then the grid.
@@ -66,7 +67,9 @@ TT_cad_registro::TT_cad_registro(const DescricaoCadastro &descricao, AppState &s
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
-    EnterAvanca::instala(this);
+    // Enter moves on in the edit panel's fields only: on a button it
+    // presses the button, on the grid it does nothing.
+    EnterAvanca::instala(editar);
     cod->installEventFilter(this);
     limpaCampos();
 }
@@ -94,6 +97,8 @@ QWidget *TT_cad_registro::montaPainel()
         } else {
             QLineEdit *e;
             if (c.tipo == CampoPainel::Codigo) {
+                // Digits only, typed or pasted: its own rule keeps out
+                // everything a table file cannot hold as well.
                 auto *t = new TTextEdit(editar);
                 t->setTag(0);
                 t->setMaxLength(c.tamanho);
@@ -101,8 +106,8 @@ QWidget *TT_cad_registro::montaPainel()
             } else {
                 e = new QLineEdit(editar);
                 e->setMaxLength(c.tamanho);
+                e->setValidator(new ValidadorCampo({.maiusculas = c.maiusculas}, e));
             }
-            e->setValidator(new ValidadorCampo(c.maiusculas, e));
             if (c.nome == QLatin1String("cod"))
                 cod = e;
             w = e;
@@ -138,7 +143,8 @@ QWidget *TT_cad_registro::montaBotoes()
         b->setObjectName(QLatin1String(nome));
         b->setFont(arial(8));
         b->setFixedSize(44, 23);
-        b->setAutoDefault(false);
+        // Enter on the focused button presses it, as Space does.
+        b->setAutoDefault(true);
         h->addWidget(b);
         return b;
     };
@@ -163,7 +169,7 @@ QLineEdit *TT_cad_registro::edit(const QString &nome) const
 bool TT_cad_registro::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == cod && event->type() == QEvent::FocusOut &&
-        mudancaDeControle(static_cast<QFocusEvent *>(event)))
+        mudancaDeControle(cod, static_cast<QFocusEvent *>(event)))
         codExit();
     return ChildForm::eventFilter(obj, event);
 }
@@ -292,12 +298,12 @@ void TT_cad_registro::incluirClick()
 {
     if (!saiDoCampo(incluir) || !tabelaLida())
         return;
-    if (m_descricao.regra->testaCodigos()) {
-        if (!validaCampos())
-            return;
-    } else if (tipos && tipos->currentIndex() < 0) {
-        prompt().information(kMensagemTipoAplicacao);
-        tipos->setFocus(Qt::OtherFocusReason);
+    if (m_descricao.regra->testaCodigos() && !validaCampos())
+        return;
+    if (const Status tipo = validaTipo(*m_descricao.regra, registroDoPainel()); !tipo) {
+        prompt().information(tipo.error());
+        if (tipos)
+            tipos->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!confirmaOperacao(prompt(), QLatin1Char('I')))

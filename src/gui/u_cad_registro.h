@@ -20,27 +20,29 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+// A field of the edit panel. The descriptions name their members
+// (designated initializers); one left out keeps the default below.
 struct CampoPainel {
     enum Tipo { Texto, Codigo, Lista };
-    QString nome;   // the control's name: cod, des, pro, det, pla, tipos
-    QString rotulo; // the caption above it
+    QString nome{};   // the control's name: cod, des, pro, det, pla, tipos
+    QString rotulo{}; // the caption above it
     Tipo tipo = Texto;
     int coluna = 0;  // the grid column it fills and is filled from
     int tamanho = 0; // the maximum length; codes are zero-filled to it
     bool maiusculas = false;
-    QRect lugar;     // where it stands in the edit panel
-    QString prefixo; // a fixed text just before it ("RJ")
+    QRect lugar{};     // where it stands in the edit panel
+    QString prefixo{}; // a fixed text just before it ("RJ")
 };
 
 struct DescricaoCadastro {
-    QString classe;
-    QString titulo;
+    QString classe{};
+    QString titulo{};
     const RegraCadastro *regra = nullptr;
-    QSize cliente;
+    QSize cliente{};
     int alturaPainel = 0;
-    QList<int> larguras;
-    QSet<int> centradas;
-    QList<CampoPainel> campos; // in tab order; the first is cod
+    QList<int> larguras{};
+    QSet<int> centradas{};
+    QList<CampoPainel> campos{}; // in tab order; the first is cod
 };
 
 class TT_cad_registro : public ChildForm

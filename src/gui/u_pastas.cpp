@@ -125,9 +125,21 @@ void TT_pastas::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this, atual] { mostra(atual); });
 }
 
+void TT_pastas::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // The window that opened the picker takes the activation back: without
+    // a window manager nothing else gives it, and the fields' exit and the
+    // keyboard work only in an active window.
+    if (parentWidget())
+        parentWidget()->window()->activateWindow();
+}
+
 void TT_pastas::validaClick()
 {
     const QString pasta = comSeparador(QDir::toNativeSeparators(pastaAtual()));
+    if (m_confere && !m_confere(pasta))
+        return;
     emit pastaEscolhida(pasta);
     accept();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QFileSystemModel;
 class QPushButton;
@@ -22,6 +24,13 @@ public:
     QString pastaAtual() const;
     void setPastaAtual(const QString &path);
 
+    // The test of a folder before it is handed over: false keeps the picker
+    // open (the test has said why). None: every folder is taken.
+    void setConfere(std::function<bool(const QString &)> confere)
+    {
+        m_confere = std::move(confere);
+    }
+
 signals:
     // The chosen folder, ending with the separator.
     void pastaEscolhida(const QString &pasta);
@@ -31,6 +40,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void driveChange(int index);
@@ -41,4 +51,5 @@ private:
     QPushButton *valida;
     QFileSystemModel *m_modelo;
     QString m_desejada; // the folder to bring into view while it loads
+    std::function<bool(const QString &)> m_confere;
 };

@@ -1,5 +1,6 @@
 #include "u_primeiros_passos.h"
 
+#include "CampoEdit.h"
 #include "appstate.h"
 #include "artwork.h"
 #include "enterfilter.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -23,8 +26,8 @@
 
 namespace
 {
-// The digit positions of the mask "99.999.999/9999-99" in its displayed text.
-constexpr int kPosicoesCnpj[14] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14, 16, 17};
+// Entries of the operator roster shown at once in its open list.
+constexpr int kLinhasVisiveisEmpresas = 15;
 
 QLabel *titulo(const QString &text, QWidget *parent)
 {
@@ -173,6 +176,7 @@ QWidget *TT_primeiros_passos::paginaBoasVindas()
     sSpeedButton1->setObjectName(QStringLiteral("sSpeedButton1"));
     sSpeedButton1->setFlat(true);
     sSpeedButton1->setCursor(Qt::PointingHandCursor);
+    sSpeedButton1->setFocusPolicy(Qt::NoFocus);
     QFont fb = sSpeedButton1->font();
     fb.setPointSize(11);
     fb.setBold(true);
@@ -228,12 +232,19 @@ QWidget *TT_primeiros_passos::paginaParametros()
     emp2->setToolTip(dicaEmpresa);
     emp1->setMinimumWidth(80);
     emp2->setMinimumWidth(420);
+    // The roster is long: its open list shows a screenful of entries and
+    // scrolls, instead of growing to the screen's height as the platform
+    // style lets a drop-down list do.
+    for (QComboBox *c : {emp1, emp2}) {
+        c->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+        c->setMaxVisibleItems(kLinhasVisiveisEmpresas);
+    }
     connect(emp1, &QComboBox::activated, this, &TT_primeiros_passos::emp1Click);
     connect(emp2, &QComboBox::activated, this, &TT_primeiros_passos::emp2Click);
 
     emp3 = new QLineEdit(p);
     emp3->setObjectName(QStringLiteral("emp3"));
-    emp3->setInputMask(QStringLiteral("99.999.999/9999-99; "));
+    emp3->setInputMask(kMascaraCnpj);
     emp3->setMaxLength(18);
     emp3->setFixedWidth(160);
 
@@ -246,6 +257,7 @@ QWidget *TT_primeiros_passos::paginaParametros()
     sSpeedButton7 = new QToolButton(p);
     sSpeedButton7->setObjectName(QStringLiteral("sSpeedButton7"));
     sSpeedButton7->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    sSpeedButton7->setFocusPolicy(Qt::NoFocus);
     sSpeedButton7->setToolTip(
         QStringLiteral("Clique aqui para selecionar a pasta onde serão arquivado os arquivos "
                        "textos gerados para envio ao DETRO."));
@@ -260,6 +272,7 @@ QWidget *TT_primeiros_passos::paginaParametros()
     sSpeedButton9 = new QToolButton(p);
     sSpeedButton9->setObjectName(QStringLiteral("sSpeedButton9"));
     sSpeedButton9->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    sSpeedButton9->setFocusPolicy(Qt::NoFocus);
     sSpeedButton9->setToolTip(QStringLiteral("Clique aqui para selecionar a pasta onde serão "
                                              "arquivado os arquivos de retorno do DETRO."));
     connect(sSpeedButton9, &QToolButton::clicked, this, &TT_primeiros_passos::sSpeedButton9Click);
@@ -348,16 +361,10 @@ int TT_primeiros_passos::paginaAtual() const
 void TT_primeiros_passos::sSpeedButton4Click()
 {
     if (paginas->currentIndex() == 1) {
-        if (saidas->text().trimmed().isEmpty()) {
-            prompt().information(QStringLiteral("Indique a Pasta dos Arquivos de Saída"));
-            return;
-        }
-        if (entradas->text().trimmed().isEmpty()) {
-            prompt().information(QStringLiteral("Indique a Pasta dos Arquivos de Entrada"));
-            return;
-        }
-        if (ambiente->currentIndex() < 0) {
-            prompt().information(QStringLiteral("Indique o ambiente da Empresa."));
+        const Status pagina =
+            validaParametrosGerais(saidas->text(), entradas->text(), ambiente->currentIndex());
+        if (!pagina) {
+            prompt().information(pagina.error());
             return;
         }
     }
@@ -377,6 +384,10 @@ void TT_primeiros_passos::paginasPageChanged()
     comecar->hide();
     voltar->setVisible(i > 0);
     avancar->setVisible(i < 4);
+    if (i == 1)
+        // Arriving on the fields, the first one takes the focus, so that
+        // typing and Enter work without a click.
+        emp1->setFocus(Qt::OtherFocusReason);
     if (i == 4) {
         bemvindo->setText(QStringLiteral("Bem-Vindo"));
         comecar->show();
@@ -395,13 +406,8 @@ void TT_primeiros_passos::emp2Click(int index)
 
 QString TT_primeiros_passos::cnpjDigitos() const
 {
-    const QString shown = emp3->displayText();
-    QString out;
-    for (int pos : kPosicoesCnpj)
-        out.append(pos < shown.size() ? shown[pos] : QLatin1Char(' '));
-    while (out.endsWith(QLatin1Char(' ')))
-        out.chop(1);
-    return out;
+    // text() drops the mask's blanks; the positions are in the shown text.
+    return cnpjDaMascara(emp3->displayText());
 }
 
 void TT_primeiros_passos::emp3Exit()
@@ -409,17 +415,31 @@ void TT_primeiros_passos::emp3Exit()
     if (m_validandoCnpj)
         return;
     m_validandoCnpj = true;
-    if (!validaCNPJ(cnpjDigitos(), prompt())) {
+    if (!validaCNPJ(cnpjDigitos())) {
+        prompt().information(kMensagemCnpjInvalido);
         emp3->clear();
-        emp3->setFocus();
+        emp3->setFocus(Qt::OtherFocusReason);
     }
     m_validandoCnpj = false;
 }
 
 bool TT_primeiros_passos::eventFilter(QObject *obj, QEvent *event)
 {
-    if (obj == emp3 && event->type() == QEvent::FocusOut)
-        emp3Exit();
+    if (obj == emp3) {
+        // Only a move to another control leaves the field: switching to
+        // another program to copy the number, a context menu, or a click on
+        // a folder button or an empty part of the page does not.
+        if (event->type() == QEvent::FocusOut &&
+            mudancaDeControle(emp3, static_cast<QFocusEvent *>(event)))
+            emp3Exit();
+        // A click past the digits typed so far would leave the cursor where
+        // nothing can be typed: it goes to the first blank digit instead.
+        if (event->type() == QEvent::MouseButtonRelease && !emp3->hasSelectedText()) {
+            const int vazio = primeiroDigitoVazio(emp3->displayText());
+            if (emp3->cursorPosition() > vazio)
+                emp3->setCursorPosition(vazio);
+        }
+    }
     return ChildForm::eventFilter(obj, event);
 }
 
@@ -427,6 +447,14 @@ void TT_primeiros_passos::abrePastas(QChar modo)
 {
     state().setModoRevisao(modo);
     TT_pastas *pastas = TT_pastas::instancia(&m_menu);
+    // A folder whose name the parameters file cannot hold is refused where
+    // it is chosen, and the picker stays open for another choice.
+    pastas->setConfere([assistente = QPointer<TT_primeiros_passos>(this)](const QString &pasta) {
+        const Status s = validaPastaEscolhida(pasta);
+        if (!s && assistente)
+            assistente->prompt().information(s.error());
+        return s.ok();
+    });
     disconnect(pastas, &TT_pastas::pastaEscolhida, nullptr, nullptr);
     connect(pastas, &TT_pastas::pastaEscolhida, this, &TT_primeiros_passos::recebePasta);
     pastas->open();
@@ -474,8 +502,10 @@ RespostasAssistente TT_primeiros_passos::respostas() const
 
 void TT_primeiros_passos::comecarClick()
 {
-    if (!gravaConfiguracaoInicial(respostas(), state(), prompt()))
-        return; // the error was shown; the set-up stays open
+    if (const Status gravado = gravaConfiguracaoInicial(respostas(), state()); !gravado) {
+        prompt().ioError(gravado.error());
+        return; // the set-up stays open
+    }
     m_menu.mostraMenus(true);
     m_menu.formActivate();
     m_terminado = true;

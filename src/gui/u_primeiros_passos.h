@@ -24,8 +24,7 @@ public:
     Qt::WindowFlags subWindowFlags() const override;
 
     int paginaAtual() const;
-    // The CNPJ as the parameter stores it: the 14 digit positions of the
-    // mask without its punctuation, blanks at the end dropped.
+    // The CNPJ as the parameter stores it (cnpjDaMascara of the field).
     QString cnpjDigitos() const;
     RespostasAssistente respostas() const;
 

@@ -41,6 +41,8 @@ private slots:
     void alteraMantemCodigo();
     void gratuidade_data();
     void gratuidade();
+    void tipoExigido_data();
+    void tipoExigido();
 };
 
 void TstRegisters::validaCodigos_data()
@@ -163,6 +165,34 @@ void TstRegisters::gratuidade()
     QFETCH(QString, celula);
     QFETCH(int, indice);
     QCOMPARE(indiceGratuidade(celula), indice);
+}
+
+void TstRegisters::tipoExigido_data()
+{
+    QTest::addColumn<QString>("registro");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("application without a type") << "aplicacoes|999|OUTRAS|"
+                                                << "Defina o Tipo de Aplicação";
+    QTest::newRow("application with a type") << "aplicacoes|999|OUTRAS|9 - Outras Gratuidades"
+                                             << "";
+    QTest::newRow("lines have no type") << "linhas|100|A|00001|000000001"
+                                        << "";
+    QTest::newRow("vehicles have no type") << "veiculos|V1||0000000001|"
+                                           << "";
+}
+
+void TstRegisters::tipoExigido()
+{
+    QFETCH(QString, registro);
+    QFETCH(QString, mensagem);
+    QStringList campos = registro.split(QLatin1Char('|'));
+    const QString qual = campos.takeFirst();
+    const RegraCadastro &regra = qual == "aplicacoes" ? regraAplicacoes()
+                                 : qual == "linhas"   ? regraLinhas()
+                                                      : regraVeiculos();
+    const Status s = validaTipo(regra, campos);
+    QCOMPARE(s.ok(), mensagem.isEmpty());
+    QCOMPARE(s.error(), mensagem);
 }
 
 QTEST_GUILESS_MAIN(TstRegisters)

@@ -1,5 +1,4 @@
 #include "appstate.h"
-#include "prompt.h"
 #include "setup.h"
 
 #include <QDir>
@@ -15,6 +14,12 @@ class TstSetup : public QObject
 private slots:
     void validaCNPJ_data();
     void validaCNPJ();
+    void cnpjDaMascara_data();
+    void cnpjDaMascara();
+    void parametrosGerais_data();
+    void parametrosGerais();
+    void pastaEscolhida_data();
+    void pastaEscolhida();
     void parametersFileBytes();
     void finishWritesSeedAndParameters();
     void finishThatCannotWriteLeavesNoParameters();
@@ -44,9 +49,93 @@ void TstSetup::validaCNPJ()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    ScriptedPrompt prompt;
-    QCOMPARE(::validaCNPJ(text, prompt), valid);
-    QCOMPARE(prompt.texts(), valid ? QStringList{} : QStringList{"CNPJ inválido !"});
+    QCOMPARE(::validaCNPJ(text), valid);
+}
+
+void TstSetup::cnpjDaMascara_data()
+{
+    // The field's shown text ("99.999.999/9999-99", a blank as a space), the
+    // CNPJ stored from it, and where typing goes on after a click beyond
+    // the digits.
+    QTest::addColumn<QString>("exibido");
+    QTest::addColumn<QString>("cnpj");
+    QTest::addColumn<int>("vazio");
+    QTest::newRow("complete") << "11.222.333/0001-81"
+                              << "11222333000181" << 18;
+    QTest::newRow("nothing typed") << "  .   .   /    -  "
+                                   << "" << 0;
+    QTest::newRow("half typed: blanks at the end dropped") << "11.222.3  /    -  "
+                                                           << "112223" << 8;
+    QTest::newRow("a blank inside stays") << "11.2 2.333/0001-81"
+                                          << "112 2333000181" << 4;
+    QTest::newRow("blank in the last position") << "11.222.333/0001-8 "
+                                                << "1122233300018" << 17;
+}
+
+void TstSetup::cnpjDaMascara()
+{
+    QFETCH(QString, exibido);
+    QFETCH(QString, cnpj);
+    QFETCH(int, vazio);
+    QCOMPARE(::cnpjDaMascara(exibido), cnpj);
+    QCOMPARE(primeiroDigitoVazio(exibido), vazio);
+}
+
+void TstSetup::parametrosGerais_data()
+{
+    QTest::addColumn<QString>("saida");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<int>("ambiente");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("all set") << "/a/"
+                             << "/b/" << 0 << "";
+    QTest::newRow("no output folder") << ""
+                                      << "/b/" << 1 << "Indique a Pasta dos Arquivos de Saída";
+    QTest::newRow("blanks are no folder") << "   "
+                                          << "/b/" << 1 << "Indique a Pasta dos Arquivos de Saída";
+    QTest::newRow("no input folder") << "/a/"
+                                     << " " << 1 << "Indique a Pasta dos Arquivos de Entrada";
+    QTest::newRow("no environment") << "/a/"
+                                    << "/b/" << -1 << "Indique o ambiente da Empresa.";
+    QTest::newRow("everything missing: the output folder speaks")
+        << ""
+        << "" << -1 << "Indique a Pasta dos Arquivos de Saída";
+    QTest::newRow("folders missing: output before input")
+        << ""
+        << "" << 0 << "Indique a Pasta dos Arquivos de Saída";
+}
+
+void TstSetup::parametrosGerais()
+{
+    QFETCH(QString, saida);
+    QFETCH(QString, entrada);
+    QFETCH(int, ambiente);
+    QFETCH(QString, mensagem);
+    const Status s = validaParametrosGerais(saida, entrada, ambiente);
+    QCOMPARE(s.ok(), mensagem.isEmpty());
+    QCOMPARE(s.error(), mensagem);
+}
+
+void TstSetup::pastaEscolhida_data()
+{
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("accented letters of code page 1252") << "/dados/diários/Ação/" << true;
+    QTest::newRow("root") << "/" << true;
+    QTest::newRow("letters of another alphabet") << "/dados/日本/" << false;
+    QTest::newRow("a sign outside the code page") << "/dados/x\u2192y/" << false;
+    QTest::newRow("the field separator") << "/dados/a|b/" << false;
+}
+
+void TstSetup::pastaEscolhida()
+{
+    QFETCH(QString, pasta);
+    QFETCH(bool, aceita);
+    const Status s = validaPastaEscolhida(pasta);
+    QCOMPARE(s.ok(), aceita);
+    // The message names the folder, so the user sees which one.
+    if (!aceita)
+        QVERIFY2(s.error().contains(pasta), qPrintable(s.error()));
 }
 
 void TstSetup::parametersFileBytes()
@@ -78,9 +167,8 @@ void TstSetup::finishWritesSeedAndParameters()
     r.pastaSaida = state.pastaSistema();
     r.pastaEntrada = "/x/";
     r.ambiente = 0;
-    ScriptedPrompt prompt;
-    QVERIFY(gravaConfiguracaoInicial(r, state, prompt));
-    QVERIFY(prompt.shown.isEmpty());
+    const Status s = gravaConfiguracaoInicial(r, state);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
 
     QFile expected(QStringLiteral(TARVO_FIXTURES "/setup/TARVOAPLICACOES.CRV"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
@@ -95,10 +183,11 @@ void TstSetup::finishThatCannotWriteLeavesNoParameters()
     AppState state(dir.path());
     // A folder in the applications file's place: the seed cannot be saved.
     QVERIFY(QDir(dir.path()).mkdir("TARVOAPLICACOES.CRV"));
-    ScriptedPrompt prompt;
-    QVERIFY(!gravaConfiguracaoInicial(RespostasAssistente{}, state, prompt));
-    QCOMPARE(prompt.shown.size(), 1);
-    QCOMPARE(prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
+    const Status s = gravaConfiguracaoInicial(RespostasAssistente{}, state);
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().startsWith("Não foi possível gravar o arquivo ") &&
+                 s.error().contains("TARVOAPLICACOES.CRV"),
+             qPrintable(s.error()));
     // The set-up is not half done: the next start opens it again.
     QVERIFY(!state.existeParametros());
 }

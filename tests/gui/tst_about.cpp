@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 class TstAbout : public QObject
@@ -13,6 +15,7 @@ class TstAbout : public QObject
 private slots:
     void abreUmaVez();
     void rotulos();
+    void fechaNoPrimeiroCliqueAposPassarPelosRotulos();
 };
 
 void TstAbout::abreUmaVez()
@@ -70,6 +73,38 @@ void TstAbout::rotulos()
     // Every label lies inside the box.
     for (const char *nome : {"MyLabel3D1", "MyLabel3D2", "MyLabel3D3", "MyLabel3D4"})
         QVERIFY2(sobre.rect().contains(rotulo(nome)->geometry()), nome);
+}
+
+void TstAbout::fechaNoPrimeiroCliqueAposPassarPelosRotulos()
+{
+    GuiFixture f;
+    f.showMenu();
+    f.menu->S1Click();
+    auto *sobre = qobject_cast<TT_about *>(f.menu->janela("TT_about"));
+    auto *sub = qobject_cast<QMdiSubWindow *>(sobre->parentWidget());
+    // The pointer passes over the big labels on its way to the close button.
+    for (const char *nome : {"MyLabel3D4", "MyLabel3D3"}) {
+        auto *rotulo = sobre->findChild<TMyLabel3D *>(nome);
+        QTest::mouseMove(rotulo, rotulo->rect().center());
+        QVERIFY2(!QWidget::mouseGrabber(), nome);
+    }
+    // The close button of the frame's title bar, where the style draws it.
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState() | QStyle::State_Active;
+    opt.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    const QRect fechar = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt,
+                                                      QStyle::SC_TitleBarCloseButton, sub);
+    QVERIFY(!fechar.isEmpty());
+    QPointer<TT_about> vivo = sobre;
+    // The frame learns which button is under the pointer from the moves it
+    // receives; a label holding the mouse would take this one.
+    QTest::mouseMove(sub, fechar.center());
+    QTest::mouseClick(sub, Qt::LeftButton, {}, fechar.center());
+    QTRY_VERIFY(vivo.isNull());
 }
 
 QTEST_MAIN(TstAbout)

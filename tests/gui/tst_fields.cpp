@@ -5,6 +5,7 @@
 #include "prompt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -233,7 +234,7 @@ void TstFields::codigoSaida_data()
     QTest::addColumn<int>("tag");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("teclas");
-    QTest::addColumn<QString>("colado"); // arrives without typing
+    QTest::addColumn<QString>("colado"); // pasted with Ctrl+V after the keys
     QTest::addColumn<QString>("resultado");
 
     QTest::newRow("12 in 5") << 0 << 5 << "12"
@@ -257,9 +258,20 @@ void TstFields::codigoSaida_data()
     QTest::newRow("MaxLength 0: trimmed, never filled") << 1 << 0 << " 12 "
                                                         << ""
                                                         << "12";
-    QTest::newRow("pasted text not filtered, trimmed") << 0 << 6 << ""
+    QTest::newRow("Tag 1: pasted text taken, trimmed") << 1 << 6 << ""
                                                        << " 1 A "
                                                        << "0001 A";
+    // What mode 0 does not take from the keyboard it does not take from a
+    // paste either: the paste is refused whole.
+    QTest::newRow("mode 0: pasted letters refused") << 0 << 5 << "1"
+                                                    << "0ab c"
+                                                    << "00001";
+    QTest::newRow("mode 0: pasted blank refused") << 0 << 5 << ""
+                                                  << " 12"
+                                                  << "";
+    QTest::newRow("mode 0: pasted digits taken") << 0 << 6 << "1"
+                                                 << "23"
+                                                 << "000123";
     QTest::newRow("typing stops at MaxLength") << 0 << 3 << "12345"
                                                << ""
                                                << "123";
@@ -279,8 +291,10 @@ void TstFields::codigoSaida()
     connect(j.txt, &TCampoEdit::saiu, j.txt, [&] { textoNaSaida = j.txt->text(); });
     focusTo(j.txt);
     QTest::keyClicks(j.txt, teclas);
-    if (!colado.isEmpty())
-        j.txt->insert(colado);
+    if (!colado.isEmpty()) {
+        QGuiApplication::clipboard()->setText(colado);
+        QTest::keyClick(j.txt, Qt::Key_V, Qt::ControlModifier);
+    }
     focusTo(j.outro);
     QCOMPARE(j.txt->text(), resultado);
     QCOMPARE(textoNaSaida, resultado);

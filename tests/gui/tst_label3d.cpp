@@ -235,16 +235,29 @@ void TstLabel3D::ponteiroSaindo()
                       Qt::NoModifier);
         QApplication::sendEvent(l, &e);
     };
+    auto sai = [&] {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(l, &e);
+    };
     move({50, 15});
-    QCOMPARE(QWidget::mouseGrabber(), l);
+    // Following the pointer takes no mouse grab: the next click elsewhere
+    // reaches its own widget.
+    QVERIFY(!QWidget::mouseGrabber());
     move({100, 30}); // the right and bottom edges still count as inside
     QCOMPARE(saidas.count(), 0);
+    // A move beyond the edge (reported while a button is held) is a leaving.
     move({101, 15});
     QCOMPARE(saidas.count(), 1);
-    QVERIFY(QWidget::mouseGrabber() != l);
+    sai(); // the same leaving, reported again by the platform
+    QCOMPARE(saidas.count(), 1);
     move({50, 15});
     move({50, -1});
     QCOMPARE(saidas.count(), 2);
+    // Without a button the platform's leave event tells it.
+    move({50, 15});
+    sai();
+    QCOMPARE(saidas.count(), 3);
+    QVERIFY(!QWidget::mouseGrabber());
 }
 
 QTEST_MAIN(TstLabel3D)

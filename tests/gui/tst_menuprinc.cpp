@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 namespace
@@ -31,6 +34,7 @@ private slots:
     void removedParametersBringSetUpBack();
     void unreadableParametersAreReported();
     void menuCaptions();
+    void statusTextStays();
     void closeQuestion_data();
     void closeQuestion();
     void oneWindowOfEachKind();
@@ -113,6 +117,24 @@ void TstMenuPrinc::menuCaptions()
 
     f.menu->E1Click();
     QCOMPARE(f.state->modoRevisao(), QChar('B'));
+}
+
+void TstMenuPrinc::statusTextStays()
+{
+    GuiFixture f;
+    f.showMenu();
+    auto *status = f.menu->statusBar()->findChild<QLabel *>("status");
+    QVERIFY(status);
+    QCOMPARE(status->text(), QStringLiteral("Tarvo Lite"));
+    // Hovering a menu item sends its status tip, empty here, which clears
+    // the temporary message: the program's name must not go with it.
+    QStatusTipEvent dica(QStringLiteral("dica"));
+    QApplication::sendEvent(f.menu.get(), &dica);
+    QStatusTipEvent limpa{QString()};
+    QApplication::sendEvent(f.menu.get(), &limpa);
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Tarvo Lite"));
+    QCOMPARE(f.menu->statusBar()->currentMessage(), QString());
 }
 
 void TstMenuPrinc::closeQuestion_data()

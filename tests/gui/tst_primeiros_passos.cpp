@@ -3,6 +3,7 @@
 #include "u_pastas.h"
 #include "u_primeiros_passos.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,10 @@ private slots:
     void enterMovesThroughFields();
     void cnpjOnLeavingTheField_data();
     void cnpjOnLeavingTheField();
+    void cnpjKeptWhileAwayFromTheWindow();
+    void clickPastTheDigitsTypesOn();
+    void rosterListFitsTheScreen();
+    void folderNameTheFileCannotHoldIsRefused();
     void outputFolderPreset();
     void rootFolderKeepsItsSingleSeparator();
     void finishWritesBothFiles();
@@ -153,8 +158,9 @@ void TstPrimeirosPassos::enterMovesThroughFields()
 {
     Wizard z;
     z.next();
+    // Arriving on the page, the first field has the focus: Enter works
+    // without a click.
     auto *emp1 = z.get<QComboBox>("emp1");
-    focusTo(emp1);
     QCOMPARE(QApplication::focusWidget(), emp1);
     QTest::keyClick(emp1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), z.get<QComboBox>("emp2"));
@@ -197,6 +203,111 @@ void TstPrimeirosPassos::cnpjOnLeavingTheField()
     }
     QCOMPARE(z.w->cnpjDigitos(), stored);
     QCOMPARE(z.w->respostas().cnpj, stored);
+}
+
+void TstPrimeirosPassos::cnpjKeptWhileAwayFromTheWindow()
+{
+    // The user switches to another program to copy the rest of the number:
+    // that is no exit from the field, and the half-typed number stays.
+    Wizard z;
+    z.next();
+    auto *emp3 = z.get<QLineEdit>("emp3");
+    focusTo(emp3);
+    QTest::keyClicks(emp3, "112223");
+    QWidget outroPrograma;
+    outroPrograma.show();
+    QApplication::setActiveWindow(&outroPrograma);
+    QVERIFY(QTest::qWaitForWindowActive(&outroPrograma));
+    QApplication::setActiveWindow(z.f.menu.get());
+    QVERIFY(QTest::qWaitForWindowActive(z.f.menu.get()));
+    // A context menu takes the focus for a moment in the same way.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(emp3, &popup);
+    QVERIFY(z.f.prompt.shown.isEmpty());
+    QCOMPARE(z.w->cnpjDigitos(), QString("112223"));
+    QCOMPARE(QApplication::focusWidget(), emp3);
+
+    // Nor do a click on an empty part of the page and a folder button: the
+    // window's frame takes the focus for a moment and hands it back.
+    QTest::mouseClick(z.w->findChild<QWidget *>("Tela 2"), Qt::LeftButton, {}, QPoint(600, 300));
+    QTest::mouseClick(z.get<QWidget>("sSpeedButton9"), Qt::LeftButton);
+    TT_pastas *picker = TT_pastas::instancia(nullptr);
+    QVERIFY(picker->isVisible());
+    picker->reject();
+    QApplication::setActiveWindow(z.f.menu.get());
+    QVERIFY(QTest::qWaitForWindowActive(z.f.menu.get()));
+    QVERIFY(z.f.prompt.shown.isEmpty());
+    QCOMPARE(z.w->cnpjDigitos(), QString("112223"));
+    QCOMPARE(QApplication::focusWidget(), emp3);
+
+    // Back in the field, the number is completed and the field left.
+    QTest::keyClicks(emp3, "33000181");
+    focusTo(z.get<QComboBox>("ambiente"));
+    QVERIFY(z.f.prompt.shown.isEmpty());
+    QCOMPARE(z.w->cnpjDigitos(), QString("11222333000181"));
+}
+
+void TstPrimeirosPassos::clickPastTheDigitsTypesOn()
+{
+    // A click into the empty right part of the field puts the cursor on the
+    // first blank digit, so that what is typed next is taken.
+    Wizard z;
+    z.next();
+    auto *emp3 = z.get<QLineEdit>("emp3");
+    const QPoint direita(emp3->width() - 4, emp3->height() / 2);
+    QTest::mouseClick(emp3, Qt::LeftButton, {}, direita);
+    QCOMPARE(emp3->cursorPosition(), 0);
+    QTest::keyClicks(emp3, "112");
+    QTest::mouseClick(emp3, Qt::LeftButton, {}, direita);
+    QCOMPARE(emp3->cursorPosition(), 4);
+    QTest::keyClicks(emp3, "22333");
+    QCOMPARE(z.w->cnpjDigitos(), QString("11222333"));
+    // A click among the digits typed puts the cursor where it was clicked.
+    QTest::mouseClick(emp3, Qt::LeftButton, {}, QPoint(3, emp3->height() / 2));
+    QCOMPARE(emp3->cursorPosition(), 0);
+}
+
+void TstPrimeirosPassos::rosterListFitsTheScreen()
+{
+    Wizard z;
+    z.next();
+    for (const char *nome : {"emp1", "emp2"}) {
+        auto *lista = z.get<QComboBox>(nome);
+        lista->showPopup();
+        QWidget *aberta = lista->view()->window();
+        QTRY_VERIFY(aberta->isVisible());
+        const int linha = lista->view()->sizeHintForRow(0);
+        QVERIFY2(
+            aberta->height() <= (lista->maxVisibleItems() + 1) * linha,
+            qPrintable(
+                QString("%1: %2 px for rows of %3 px").arg(nome).arg(aberta->height()).arg(linha)));
+        QVERIFY(lista->maxVisibleItems() < lista->count());
+        lista->hidePopup();
+    }
+}
+
+void TstPrimeirosPassos::folderNameTheFileCannotHoldIsRefused()
+{
+    // The parameters file is code page 1252: a folder whose name it cannot
+    // hold would be stored as substitute bytes, a folder nobody chose.
+    Wizard z;
+    z.next();
+    const QString estranha = z.f.dir.path() + QString::fromUtf8("/dados \u65e5\u672c");
+    QVERIFY(QDir().mkpath(estranha));
+    QTest::mouseClick(z.get<QWidget>("sSpeedButton9"), Qt::LeftButton);
+    TT_pastas *picker = TT_pastas::instancia(nullptr);
+    picker->setPastaAtual(estranha);
+    QTest::mouseClick(picker->findChild<QPushButton *>("valida"), Qt::LeftButton);
+    QCOMPARE(z.f.prompt.shown.size(), 1);
+    QVERIFY2(z.f.prompt.lastText().contains(estranha), qPrintable(z.f.prompt.lastText()));
+    // The picker stays open for another choice; the field is unchanged.
+    QVERIFY(picker->isVisible());
+    QCOMPARE(z.get<QLineEdit>("entradas")->text(), QString());
+    picker->setPastaAtual(z.f.dir.path());
+    QTest::mouseClick(picker->findChild<QPushButton *>("valida"), Qt::LeftButton);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(z.get<QLineEdit>("entradas")->text(), z.f.dir.path() + "/");
+    QCOMPARE(z.f.prompt.shown.size(), 1);
 }
 
 void TstPrimeirosPassos::outputFolderPreset()
@@ -283,6 +394,8 @@ void TstPrimeirosPassos::finishFailureKeepsSetUpOpen()
     QTest::mouseClick(z.button("comecar"), Qt::LeftButton);
     QCOMPARE(z.f.prompt.shown.size(), 1);
     QCOMPARE(z.f.prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
+    QVERIFY2(z.f.prompt.shown[0].text.contains("TARVOAPLICACOES.CRV"),
+             qPrintable(z.f.prompt.shown[0].text));
     QVERIFY(!z.f.menu->menusVisiveis());
     QVERIFY(!z.f.state->existeParametros());
     QCOMPARE(z.f.menu->mdiArea()->subWindowList().size(), 1);

@@ -5,6 +5,7 @@
 #include "u_cad_registro.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,10 @@ private slots:
     void abreDoMenu();
     void enterSegueOrdem_data();
     void enterSegueOrdem();
+    void enterNoBotaoPressiona();
+    void cliqueForaDosCamposNaoESaida();
+    void colarNoCodigoSoDigitos_data();
+    void colarNoCodigoSoDigitos();
     void incluiLinha();
     void inclusaoCancelada();
     void codigosRecusados_data();
@@ -213,6 +218,91 @@ void TstRegisters::enterSegueOrdem()
     }
     // With a new code only incluir takes the focus among the buttons.
     QCOMPARE(QApplication::focusWidget(), c.botao("incluir"));
+}
+
+void TstRegisters::enterNoBotaoPressiona()
+{
+    // Enter moves on in the edit panel's fields; on a button it presses it.
+    Cadastro c(kLinhas, kTresLinhas);
+    c.procura("400");
+    c.digita("pro", "4");
+    c.digita("det", "4");
+    focusTo(c.botao("incluir"));
+    c.f.prompt.queueAnswers({true});
+    QTest::keyClick(c.botao("incluir"), Qt::Key_Return);
+    QCOMPARE(c.f.prompt.texts(), QStringList{"Você Confirma a Inclusão ?"});
+    QVERIFY(c.arquivo().endsWith("400||00004|000000004\r\n"));
+    QVERIFY(c.edit("cod")->hasFocus());
+
+    c.procura("100");
+    focusTo(c.botao("excluir"));
+    c.f.prompt.queueAnswers({false});
+    QTest::keyClick(c.botao("excluir"), Qt::Key_Enter);
+    QCOMPARE(c.f.prompt.lastText(), QString("Você Confirma a Exclusão ?"));
+    QVERIFY(c.botao("excluir")->hasFocus()); // Cancel: nothing moves
+    // The grid keeps its own Enter too: the focus stays on it.
+    focusTo(c.consulta());
+    QTest::keyClick(c.consulta(), Qt::Key_Return);
+    QVERIFY(c.consulta()->hasFocus());
+}
+
+void TstRegisters::cliqueForaDosCamposNaoESaida()
+{
+    // A click on the panel between the fields is no exit from the field
+    // being typed: its code is not filled yet and it stays bold.
+    Cadastro c(kLinhas);
+    c.procura("N1");
+    c.digita("pro", "12");
+    QWidget *painel = c.w->findChild<QWidget *>("editar");
+    QTest::mouseClick(painel, Qt::LeftButton, {}, QPoint(painel->width() - 5, 5));
+    QVERIFY(c.edit("pro")->hasFocus());
+    QCOMPARE(c.edit("pro")->text(), QString("12"));
+    QVERIFY(c.edit("pro")->font().bold());
+    // The real exit comes with the next field.
+    focusTo(c.edit("det"));
+    QCOMPARE(c.edit("pro")->text(), QString("00012"));
+    QVERIFY(!c.edit("pro")->font().bold());
+}
+
+void TstRegisters::colarNoCodigoSoDigitos_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("line Prodata, letters") << "linhas"
+                                           << "pro"
+                                           << "0ab c"
+                                           << "";
+    QTest::newRow("line DETRO, a blank") << "linhas"
+                                         << "det"
+                                         << "12 3"
+                                         << "";
+    QTest::newRow("vehicle Prodata, a separator") << "veiculos"
+                                                  << "pro"
+                                                  << "12|3"
+                                                  << "";
+    QTest::newRow("line Prodata, digits") << "linhas"
+                                          << "pro"
+                                          << "123"
+                                          << "00123";
+}
+
+void TstRegisters::colarNoCodigoSoDigitos()
+{
+    // Ctrl+V cannot put into a digits-only code what typing cannot.
+    QFETCH(QString, nome);
+    QFETCH(QString, campo);
+    QFETCH(QString, colado);
+    QFETCH(QString, guardado);
+    Cadastro c(janelaPorNome(nome));
+    c.procura("N1");
+    QLineEdit *e = c.edit(qPrintable(campo));
+    focusTo(e);
+    QGuiApplication::clipboard()->setText(colado);
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    focusTo(c.edit("cod"));
+    QCOMPARE(e->text(), guardado);
 }
 
 void TstRegisters::incluiLinha()
