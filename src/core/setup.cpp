@@ -3,13 +3,17 @@
 #include "appstate.h"
 #include "cp1252.h"
 #include "fileio.h"
+#include "programfolders.h"
 #include "prompt.h"
 #include "tablefile.h"
 
-QList<Empresa> carregaEmpresas(const QString &pastaSistema)
+#include <QDir>
+
+QList<Empresa> carregaEmpresas(const QString &pastaSistema, const QString &pastaDados)
 {
     QList<Empresa> out;
-    const fileio::ReadResult r = fileio::readWhole(pastaSistema + kArquivoEmpresas);
+    const fileio::ReadResult r =
+        fileio::readWhole(locateShipped(pastaSistema, pastaDados, kArquivoEmpresas));
     if (!r.ok)
         return out;
     for (const QByteArray &line : fileio::splitLines(r.data)) {
@@ -125,6 +129,9 @@ bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Pro
     for (const QByteArray &row : aplicacoesIniciais())
         seed += row + "\r\n";
     QString erro;
+    // Nothing is written before the finish, the folder included. A folder
+    // that cannot be made shows up as the first save's failure, naming it.
+    QDir().mkpath(state.pastaSistema());
     if (!fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed, &erro)) {
         prompt.ioError(erro);
         return false;

@@ -13,9 +13,10 @@ struct Empresa {
     QString nome;
 };
 
-// The roster shipped beside the program: one "code|name" a line, cp1252.
-// Blank lines are skipped; a missing or unreadable file gives an empty list.
-QList<Empresa> carregaEmpresas(const QString &pastaSistema);
+// The operator roster: one "code|name" a line, cp1252; the user's copy in
+// pastaSistema, else the one shipped in pastaDados. Blank lines are skipped;
+// a missing or unreadable file gives an empty list.
+QList<Empresa> carregaEmpresas(const QString &pastaSistema, const QString &pastaDados = {});
 
 // The modulo-11 check of a CNPJ, as the set-up field gives it (14 digits, or
 // the masked form "99.999.999/9999-99"). An empty text counts as zeros.
@@ -37,6 +38,8 @@ struct RespostasAssistente {
 
 // The parameters table the set-up writes, as file bytes.
 QByteArray conteudoParametros(const RespostasAssistente &r);
-// Writes the parameters file and the applications seed into pastaSistema.
+// Writes the parameters file and the applications seed into pastaSistema,
+// creating the folder when it does not exist yet (a user's data folder on
+// the first start of an installed program).
 // Stops at the first failure, shown through prompt with the system's text.
 bool gravaConfiguracaoInicial(const RespostasAssistente &r, AppState &state, Prompt &prompt);
