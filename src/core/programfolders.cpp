@@ -27,7 +27,8 @@ QString absoluta(const QString &pasta)
 ProgramFolders chooseProgramFolders(const FolderInputs &in)
 {
     ProgramFolders f;
-    f.dados = absoluta(in.installed ? in.installedDataFolder : in.executableFolder);
+    f.dados =
+        absoluta(!in.installedDataFolder.isEmpty() ? in.installedDataFolder : in.executableFolder);
     if (!in.option.isEmpty()) {
         f.source = ProgramFolders::Source::Option;
         f.sistema = absoluta(in.option);
@@ -59,8 +60,10 @@ ProgramFolders programFolders(const QString &option)
         in.userDataFolder = base + QLatin1Char('/') + kNomePastaUsuario;
     // Relative to the executable, so that a package unpacked anywhere (and
     // not only under /usr) finds its own files.
-    in.installedDataFolder =
+    const QString share =
         in.executableFolder + QLatin1Char('/') + QLatin1String(TARVO_DATA_FROM_BIN);
+    if (QFileInfo(share).isDir())
+        in.installedDataFolder = share;
     return chooseProgramFolders(in);
 }
 

@@ -12,9 +12,9 @@
 //
 // The files shipped with the program (the operator roster, the example
 // settings) are read from pastaSistema when the user keeps a copy there,
-// and otherwise from the folder they were shipped in: beside the executable
-// for a build or portable copy, the installed data folder
-// (<prefix>/share/tarvo-lite/) for an installed program.
+// and otherwise from the folder they were shipped in: the installed data
+// folder (<prefix>/share/tarvo-lite/) when there is one, else the
+// executable's folder (a build or portable copy).
 #include <QString>
 
 inline constexpr char kVariavelSistema[] = "TARVO_SISTEMA";
@@ -35,7 +35,7 @@ struct FolderInputs {
     bool installed = false;      // the build's mark: installed from the package
     QString executableFolder;    // the folder of the running executable
     QString userDataFolder;      // the user's data folder for this program
-    QString installedDataFolder; // where the package put the shipped files
+    QString installedDataFolder; // where an install put the shipped files; empty when none
 };
 
 ProgramFolders chooseProgramFolders(const FolderInputs &in);

@@ -34,38 +34,44 @@ void TstProgramFolders::rule_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("userData"); // the user's data folder ("" when none)
+    QTest::addColumn<QString>("share");    // the installed data folder ("" when none)
     QTest::addColumn<QString>("sistema");
     QTest::addColumn<QString>("dados");
     QTest::addColumn<ProgramFolders::Source>("source");
 
     using S = ProgramFolders::Source;
     const QString user = "/home/op/.local/share/tarvo-lite";
+    const QString share = "/usr/bin/../share/tarvo-lite";
     QTest::newRow("build copy: the executable's folder") << ""
-                                                         << "" << false << user << "/opt/t/bin/"
+                                                         << "" << false << user << ""
+                                                         << "/opt/t/bin/"
                                                          << "/opt/t/bin/" << S::ExecutableFolder;
     QTest::newRow("installed: the user's data folder") << ""
-                                                       << "" << true << user << user + "/"
+                                                       << "" << true << user << share << user + "/"
                                                        << "/usr/share/tarvo-lite/" << S::UserData;
     QTest::newRow("installed, no user folder known")
         << ""
-        << "" << true << ""
-        << "/opt/t/bin/"
+        << "" << true << "" << share << "/opt/t/bin/"
         << "/usr/share/tarvo-lite/" << S::ExecutableFolder;
-    QTest::newRow("variable beats the build copy's rule")
+    QTest::newRow("build copy installed by hand: shipped files from share")
         << ""
-        << "/srv/tarvo" << false << user << "/srv/tarvo/"
-        << "/opt/t/bin/" << S::Environment;
+        << "" << false << user << share << "/opt/t/bin/"
+        << "/usr/share/tarvo-lite/" << S::ExecutableFolder;
+    QTest::newRow("variable beats the build copy's rule") << ""
+                                                          << "/srv/tarvo" << false << user << ""
+                                                          << "/srv/tarvo/"
+                                                          << "/opt/t/bin/" << S::Environment;
     QTest::newRow("variable beats the installed rule")
         << ""
-        << "/srv/tarvo/" << true << user << "/srv/tarvo/"
+        << "/srv/tarvo/" << true << user << share << "/srv/tarvo/"
         << "/usr/share/tarvo-lite/" << S::Environment;
     QTest::newRow("option beats the variable") << "/mnt/x"
-                                               << "/srv/tarvo" << true << user << "/mnt/x/"
+                                               << "/srv/tarvo" << true << user << share << "/mnt/x/"
                                                << "/usr/share/tarvo-lite/" << S::Option;
-    QTest::newRow("folder written with dots and double separators")
-        << "/mnt//x/../y/"
-        << "" << false << user << "/mnt/y/"
-        << "/opt/t/bin/" << S::Option;
+    QTest::newRow("folder written with dots and double separators") << "/mnt//x/../y/"
+                                                                    << "" << false << user << ""
+                                                                    << "/mnt/y/"
+                                                                    << "/opt/t/bin/" << S::Option;
 }
 
 void TstProgramFolders::rule()
@@ -74,13 +80,14 @@ void TstProgramFolders::rule()
     QFETCH(QString, environment);
     QFETCH(bool, installed);
     QFETCH(QString, userData);
+    QFETCH(QString, share);
     FolderInputs in;
     in.option = option;
     in.environment = environment;
     in.installed = installed;
     in.executableFolder = "/opt/t/bin";
     in.userDataFolder = userData;
-    in.installedDataFolder = "/usr/bin/../share/tarvo-lite";
+    in.installedDataFolder = share;
     const ProgramFolders f = chooseProgramFolders(in);
     QTEST(f.sistema, "sistema");
     QTEST(f.dados, "dados");
