@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -110,6 +111,15 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The usage is asked for at a terminal, perhaps with no display at all:
+    // answer before the window system is opened.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUso, stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo Lite"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvo-lite"));
@@ -120,10 +130,6 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            escreve(stdout, QString::fromUtf8(kUso));
-            return 0;
-        }
         if (a == QLatin1String("--sistema")) {
             if (i + 1 >= args.size()) {
                 escreve(stderr, QStringLiteral("Falta o valor de --sistema\n"));

@@ -61,6 +61,9 @@ cli=$root/usr/bin/tarvo-cli
 gui=$root/usr/bin/tarvo-lite
 "$cli" --help >"$tmp/ajuda.txt"
 grep -q -- '--sistema PASTA' "$tmp/ajuda.txt" || falha "--help sem --sistema"
+# The window program's usage needs no display.
+env -u DISPLAY -u QT_QPA_PLATFORM "$gui" --help >"$tmp/ajuda.txt" || falha "tarvo-lite --help"
+grep -q -- '--sistema PASTA' "$tmp/ajuda.txt" || falha "tarvo-lite --help sem --sistema"
 
 # gerar with its files in a fresh HOME's data folder, found without --sistema.
 export HOME=$tmp/home1
