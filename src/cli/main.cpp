@@ -4,6 +4,7 @@
 #include "appstate.h"
 #include "generation.h"
 #include "journals.h"
+#include "programfolders.h"
 #include "prompt.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,11 @@ const char kAjuda[] =
     "arquivos TG*.TXT encontrados sob a pasta de origem.\n"
     "\n"
     "  --sistema PASTA   pasta com TARVOPARAMETROS.CRV, os cadastros (TARVOLINHAS.CRV,\n"
-    "                    TARVOVEICULOS.CRV, TARVOAPLICACOES.CRV) e TARVOCONFIG.INI;\n"
-    "                    padrão: a pasta do programa. Os arquivos gerados vão para a\n"
-    "                    pasta do parâmetro Pasta_Entrada.\n"
+    "                    TARVOVEICULOS.CRV, TARVOAPLICACOES.CRV) e TARVOCONFIG.INI.\n"
+    "                    Sem ela, a pasta da variável TARVO_SISTEMA; sem esta, a pasta\n"
+    "                    do programa (instalado pelo pacote: ~/.local/share/tarvo-lite).\n"
+    "                    Os arquivos gerados vão para a pasta do parâmetro\n"
+    "                    Pasta_Entrada.\n"
     "  --origem PASTA    pasta onde começa a busca dos arquivos TG*.TXT.\n"
     "  --inicio DATA     primeiro dia do período (dd/mm/aaaa).\n"
     "  --fim DATA        último dia do período (dd/mm/aaaa).\n"
@@ -90,7 +93,7 @@ void imprimeResumo(const GridTable &t)
 
 int gerar(const QStringList &args)
 {
-    QString sistema = AppState::pastaDoPrograma();
+    QString sistema;
     QString origem, inicioTexto, fimTexto;
     bool temOrigem = false, temInicio = false, temFim = false, reprocessar = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -131,7 +134,8 @@ int gerar(const QStringList &args)
     if (!QFileInfo(origem).isDir())
         return erroUso(QStringLiteral("Pasta de origem não encontrada: %1").arg(origem));
 
-    AppState state(sistema);
+    const ProgramFolders pastas = programFolders(sistema);
+    AppState state(pastas.sistema, pastas.dados);
     StderrPrompt prompt;
     if (!state.carregaParametros(&prompt)) {
         linhaErro(QStringLiteral("Arquivo de parâmetros não encontrado: %1")

@@ -1,5 +1,6 @@
 #include "appstate.h"
 
+#include "programfolders.h"
 #include "prompt.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,11 @@ bool soDigitos(const QByteArray &s)
 }
 } // namespace
 
-Config Config::load(const QString &pastaSistema)
+Config Config::load(const QString &pastaSistema, const QString &pastaDados)
 {
     Config c;
-    QSettings ini(pastaSistema + kArquivoConfig, QSettings::IniFormat);
+    // The user's file wins whole: keys are not merged between the two.
+    QSettings ini(locateShipped(pastaSistema, pastaDados, kArquivoConfig), QSettings::IniFormat);
     c.hostDetro =
         ini.value(QStringLiteral("Recepcao/HostDetro"), kHostDetroPadrao).toString().trimmed();
     c.hostConecta =
@@ -45,11 +47,11 @@ QString comSeparador(const QString &pasta)
     return pasta + QLatin1Char('/');
 }
 
-AppState::AppState(const QString &pastaSistema)
-    : m_pastaSistema(comSeparador(pastaSistema)),
+AppState::AppState(const QString &pastaSistema, const QString &pastaDados)
+    : m_pastaSistema(comSeparador(pastaSistema)), m_pastaDados(comSeparador(pastaDados)),
       m_parametros({QStringLiteral("CHAVE"), QStringLiteral("VALOR")}, 10)
 {
-    m_config = Config::load(m_pastaSistema);
+    m_config = Config::load(m_pastaSistema, m_pastaDados);
 }
 
 QString AppState::pastaDoPrograma()
@@ -64,7 +66,7 @@ void AppState::setPastaSistema(const QString &pasta)
 
 void AppState::recarregaConfig()
 {
-    m_config = Config::load(m_pastaSistema);
+    m_config = Config::load(m_pastaSistema, m_pastaDados);
 }
 
 QString AppState::parametro(const QString &key) const

@@ -11,13 +11,14 @@
 class Prompt;
 
 // Settings that the program reads and never writes, from TARVOCONFIG.INI in
-// the program's folder.
+// the program's folder (or, when the user keeps none there, the one shipped
+// with the program in pastaDados).
 struct Config {
     QString hostDetro;
     QString hostConecta;
     QByteArray cnpjFixo; // 14 digits in every passenger record
 
-    static Config load(const QString &pastaSistema);
+    static Config load(const QString &pastaSistema, const QString &pastaDados = {});
 };
 
 inline const QString kArquivoConfig = QStringLiteral("TARVOCONFIG.INI");
@@ -31,14 +32,17 @@ inline const QByteArray kCnpjFixoPadrao = QByteArrayLiteral("00000000000000");
 class AppState
 {
 public:
-    // pastaSistema gets a trailing separator when it has none.
-    explicit AppState(const QString &pastaSistema);
+    // pastaSistema gets a trailing separator when it has none. pastaDados
+    // holds the files shipped with the program (programfolders.h); empty
+    // when everything is in pastaSistema.
+    explicit AppState(const QString &pastaSistema, const QString &pastaDados = {});
 
     // The executable's folder, with its separator.
     static QString pastaDoPrograma();
 
     const QString &pastaSistema() const { return m_pastaSistema; }
     void setPastaSistema(const QString &pasta);
+    const QString &pastaDados() const { return m_pastaDados; }
 
     GridTable &parametros() { return m_parametros; }
     const GridTable &parametros() const { return m_parametros; }
@@ -69,6 +73,7 @@ public:
 
 private:
     QString m_pastaSistema;
+    QString m_pastaDados;
     GridTable m_parametros;
     QChar m_ambiente;
     QChar m_modoRevisao;

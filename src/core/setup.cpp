@@ -4,12 +4,15 @@
 #include "cp1252.h"
 #include "fieldrules.h"
 #include "fileio.h"
+#include "programfolders.h"
 #include "tablefile.h"
 
-QList<Empresa> carregaEmpresas(const QString &pastaSistema)
+#include <QDir>
+
+QList<Empresa> carregaEmpresas(const QString &pastaSistema, const QString &pastaDados)
 {
     QList<Empresa> out;
-    const auto r = fileio::readWhole(pastaSistema + kArquivoEmpresas);
+    const auto r = fileio::readWhole(locateShipped(pastaSistema, pastaDados, kArquivoEmpresas));
     if (!r)
         return out;
     for (const QByteArray &line : fileio::splitLines(r->data)) {
@@ -172,6 +175,9 @@ Status gravaConfiguracaoInicial(const RespostasAssistente &r, const AppState &st
     QByteArray seed;
     for (const QByteArray &row : aplicacoesIniciais())
         seed += row + "\r\n";
+    // Nothing is written before the finish, the folder included. A folder
+    // that cannot be made shows up as the first save's failure, naming it.
+    QDir().mkpath(state.pastaSistema());
     if (Status s = fileio::saveFile(state.pastaSistema() + kArquivoAplicacoes, seed); !s)
         return s;
     return fileio::saveFile(state.pastaSistema() + kArquivoParametros, conteudoParametros(r));

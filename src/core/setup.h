@@ -15,9 +15,10 @@ struct Empresa {
     QString nome;
 };
 
-// The roster shipped beside the program: one "code|name" a line, cp1252.
-// Blank lines are skipped; a missing or unreadable file gives an empty list.
-QList<Empresa> carregaEmpresas(const QString &pastaSistema);
+// The operator roster: one "code|name" a line, cp1252; the user's copy in
+// pastaSistema, else the one shipped in pastaDados. Blank lines are skipped;
+// a missing or unreadable file gives an empty list.
+QList<Empresa> carregaEmpresas(const QString &pastaSistema, const QString &pastaDados = {});
 
 // ---- The CNPJ field: the mask "99.999.999/9999-99", a blank shown as a space
 
@@ -64,6 +65,7 @@ struct RespostasAssistente {
 // The parameters table the set-up writes, as file bytes.
 QByteArray conteudoParametros(const RespostasAssistente &r);
 // Writes the applications seed and then the parameters file into
-// pastaSistema. Stops at the first failure, whose text names the file and
-// gives the system's reason.
+// pastaSistema, creating the folder when it does not exist yet (a user's
+// data folder on the first start of an installed program). Stops at the
+// first failure, whose text names the file and gives the system's reason.
 Status gravaConfiguracaoInicial(const RespostasAssistente &r, const AppState &state);

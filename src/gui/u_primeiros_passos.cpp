@@ -65,7 +65,7 @@ TT_primeiros_passos::TT_primeiros_passos(TMenuPrinc &menu, QWidget *parent)
     setObjectName(QStringLiteral("TT_primeiros_passos"));
     setWindowTitle(QStringLiteral("Primeiros Passos"));
     setFixedSize(917, 551);
-    m_empresas = carregaEmpresas(state().pastaSistema());
+    m_empresas = carregaEmpresas(state().pastaSistema(), state().pastaDados());
 
     // Header: a picture and the title.
     auto *cabecalho = new QFrame(this);
