@@ -137,7 +137,14 @@ int gerar(const QStringList &args)
     const ProgramFolders pastas = programFolders(sistema);
     AppState state(pastas.sistema, pastas.dados);
     StderrPrompt prompt;
-    if (!state.carregaParametros(&prompt)) {
+    const Result<bool> parametros = state.carregaParametros();
+    if (!parametros) {
+        // Without its parameters a run would write nowhere known, with no
+        // CNPJ: say why and stop.
+        linhaErro(parametros.error());
+        return kErroUso;
+    }
+    if (!*parametros) {
         linhaErro(QStringLiteral("Arquivo de parâmetros não encontrado: %1")
                       .arg(state.pastaSistema() + kArquivoParametros));
         return kErroUso;

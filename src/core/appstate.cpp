@@ -90,15 +90,15 @@ bool AppState::existeParametros() const
     return QFileInfo::exists(m_pastaSistema + kArquivoParametros);
 }
 
-bool AppState::carregaParametros(Prompt *prompt, QString *error)
+Result<bool> AppState::carregaParametros()
 {
-    if (error)
-        error->clear();
     if (!existeParametros())
         return false;
-    carregaTabela(m_parametros, kArquivoParametros, *this, prompt, error);
+    const Result<LoadStatus> carga = carregaTabela(m_parametros, kArquivoParametros, *this);
     const QString amb = parametro(QStringLiteral("Ambiente"));
     m_ambiente = amb.isEmpty() ? QChar() : amb[0];
     recarregaConfig();
+    if (!carga)
+        return carga.status();
     return true;
 }

@@ -8,8 +8,6 @@
 #include <QChar>
 #include <QString>
 
-class Prompt;
-
 // Settings that the program reads and never writes, from TARVOCONFIG.INI in
 // the program's folder (or, when the user keeps none there, the one shipped
 // with the program in pastaDados).
@@ -63,10 +61,10 @@ public:
 
     bool existeParametros() const;
     // Loads the parameters file and the environment character when the file
-    // exists; returns false (and changes nothing) when it does not. A file
-    // that cannot be read is reported through prompt (when given) and its
-    // text put in error (when given).
-    bool carregaParametros(Prompt *prompt, QString *error = nullptr);
+    // exists: true; false (and nothing changes) when it does not. A file
+    // that exists but cannot be read leaves every parameter empty (the
+    // environment then is Conecta's) and fails with the system's text.
+    Result<bool> carregaParametros();
 
     const Config &config() const { return m_config; }
     void recarregaConfig();

@@ -113,9 +113,8 @@ Status ListasConsulta::carregaRegistros(const AppState &state)
     Status primeira;
     auto carrega = [&](const QString &nome) {
         t.reset(kLinhasResumo + 1);
-        QString erro;
-        if (carregaTabela(t, nome, state, nullptr, &erro) == LoadStatus::ReadError && primeira)
-            primeira = Status::failure(erro);
+        if (const auto carga = carregaTabela(t, nome, state); !carga && primeira)
+            primeira = carga.status();
     };
     carrega(kArquivoAplicacoes);
     defineAplicacoes(t);

@@ -39,6 +39,11 @@ const RegraCadastro &regraAplicacoes()
         .cabecalhos = {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"),
                        QStringLiteral("GRATUIDADE")},
         .colTipo = 2,
+        // The file holds the type's digit, the grid its whole text; any
+        // other value in the file shows as a blank cell.
+        .formato = {.codecs = {{.coluna = 2,
+                                .doArquivo = textoGratuidade,
+                                .paraArquivo = [](const QString &c) { return c.left(1); }}}},
     };
     return r;
 }

@@ -27,6 +27,8 @@ struct RegraCadastro {
     // Column of the gratuity type that an include must carry; -1 where the
     // register has none.
     int colTipo = -1;
+    // How the file keeps its columns (the gratuity type as its digit).
+    FormatoTabela formato{};
 
     bool testaCodigos() const { return colProdata >= 0 && colDetro >= 0; }
 };

@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "fileio.h"
 #include "prompt.h"
+#include "registers.h"
 
 #include <QCollator>
 
@@ -218,9 +219,18 @@ QList<QByteArray> separaCampos(QByteArrayView line)
     return fields;
 }
 
-void preencheTabela(GridTable &table, const QString &name, const QList<QByteArray> &lines)
+FormatoTabela formatoDoArquivo(const QString &name)
 {
-    const bool aplicacoes = name == kArquivoAplicacoes;
+    if (name == kArquivoParametros)
+        return {.ordena = false};
+    for (const RegraCadastro *r : {&regraLinhas(), &regraVeiculos(), &regraAplicacoes()})
+        if (r->arquivo == name)
+            return r->formato;
+    return {};
+}
+
+void preencheTabela(GridTable &table, const QList<QByteArray> &lines, const FormatoTabela &formato)
+{
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray &line = lines[i];
         if (aparaBytes(line).isEmpty())
@@ -230,39 +240,35 @@ void preencheTabela(GridTable &table, const QString &name, const QList<QByteArra
         const QList<QByteArray> fields = separaCampos(line);
         for (int j = 0; j < fields.size() && j < table.columnCount(); ++j) {
             QString text = fromCp1252(fields[j]);
-            if (aplicacoes && j == 2)
-                text = textoGratuidade(text);
+            for (const CodecColuna &c : formato.codecs)
+                if (c.coluna == j)
+                    text = c.doArquivo(text);
             table.setCell(row, j, text);
         }
     }
-    if (name != kArquivoParametros)
+    if (formato.ordena)
         ordenaLinhas(table, 0);
 }
 
-LoadStatus carregaTabela(GridTable &table, const QString &name, const AppState &state,
-                         Prompt *prompt, QString *error)
+void preencheTabela(GridTable &table, const QString &name, const QList<QByteArray> &lines)
 {
-    const QString path = state.caminhoTabela(name);
-    const auto r = fileio::readWhole(path);
+    preencheTabela(table, lines, formatoDoArquivo(name));
+}
+
+Result<LoadStatus> carregaTabela(GridTable &table, const QString &name, const AppState &state)
+{
+    const auto r = fileio::readWhole(state.caminhoTabela(name));
     if (r && !r->exists)
         return LoadStatus::Missing;
     table.clearData();
-    if (!r) {
-        // Reported, not silent: a window that showed a blank table would
-        // overwrite the real file at its next save.
-        if (error)
-            *error = r.error();
-        if (prompt)
-            prompt->ioError(r.error());
-        return LoadStatus::ReadError;
-    }
-    preencheTabela(table, name, fileio::splitLines(r->data));
+    if (!r)
+        return r.status();
+    preencheTabela(table, fileio::splitLines(r->data), formatoDoArquivo(name));
     return LoadStatus::Loaded;
 }
 
-QByteArray conteudoTabela(const GridTable &table, const QString &name)
+QByteArray conteudoTabela(const GridTable &table, const FormatoTabela &formato)
 {
-    const bool aplicacoes = name == kArquivoAplicacoes;
     QByteArray out;
     for (int r = 1; r < table.rowCount(); ++r) {
         if (!table.rowInUse(r))
@@ -270,23 +276,23 @@ QByteArray conteudoTabela(const GridTable &table, const QString &name)
         for (int c = 0; c < table.columnCount(); ++c) {
             if (c > 0)
                 out.append('|');
-            const QString &cell = table.row(r)[c];
-            out.append(toCp1252(aplicacoes && c == 2 ? cell.left(1) : cell));
+            QString cell = table.row(r)[c];
+            for (const CodecColuna &k : formato.codecs)
+                if (k.coluna == c)
+                    cell = k.paraArquivo(cell);
+            out.append(toCp1252(cell));
         }
         out.append("\r\n");
     }
     return out;
 }
 
-bool gravaTabela(const GridTable &table, const QString &name, const AppState &state, Prompt *prompt,
-                 QString *error)
+QByteArray conteudoTabela(const GridTable &table, const QString &name)
 {
-    const Status s = fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name));
-    if (s)
-        return true;
-    if (error)
-        *error = s.error();
-    if (prompt)
-        prompt->ioError(s.error());
-    return false;
+    return conteudoTabela(table, formatoDoArquivo(name));
+}
+
+Status gravaTabela(const GridTable &table, const QString &name, const AppState &state)
+{
+    return fileio::saveFile(state.caminhoTabela(name), conteudoTabela(table, name));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Table files: one record a line, fields separated by "|", no header, no
 // escape; and the in-memory table that a window shows in its grid.
+#include "result.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QList>
@@ -76,24 +78,44 @@ inline const QString kArquivoLinhas = QStringLiteral("TARVOLINHAS.CRV");
 inline const QString kArquivoVeiculos = QStringLiteral("TARVOVEICULOS.CRV");
 inline const QString kArquivoAplicacoes = QStringLiteral("TARVOAPLICACOES.CRV");
 
-enum class LoadStatus { Loaded, Missing, ReadError };
+// How one column is kept in its file when the file holds a code and the
+// grid shows a text (the gratuity type of the applications register).
+struct CodecColuna {
+    int coluna = -1;
+    QString (*doArquivo)(const QString &) = nullptr;   // file field -> cell
+    QString (*paraArquivo)(const QString &) = nullptr; // cell -> file field
+};
 
-// Refills table from the file: a missing file leaves the table as it was;
-// a file that cannot be read leaves the data rows blank and is reported
-// through prompt (when given) with the system's text.
-LoadStatus carregaTabela(GridTable &table, const QString &name, const AppState &state,
-                         Prompt *prompt, QString *error = nullptr);
+// What a table file asks of the load and the save beyond the common rules:
+// its columns kept as codes, and whether a load sorts the rows by code.
+struct FormatoTabela {
+    QList<CodecColuna> codecs{};
+    bool ordena = true;
+};
+
+// The format of a file by its name: the registers give their own, the
+// parameters file is never sorted, every other file is plain.
+FormatoTabela formatoDoArquivo(const QString &name);
+
+enum class LoadStatus { Loaded, Missing };
+
+// Refills table from the file: a missing file leaves the table as it was
+// (Missing); a file that cannot be read leaves the data rows blank and
+// fails with the system's text (a window that showed a blank table would
+// otherwise overwrite the real file at its next save).
+Result<LoadStatus> carregaTabela(GridTable &table, const QString &name, const AppState &state);
 
 // The file bytes that gravaTabela writes for table under name.
+QByteArray conteudoTabela(const GridTable &table, const FormatoTabela &formato);
 QByteArray conteudoTabela(const GridTable &table, const QString &name);
 
 // Replaces the file with the rows in use. A save that fails leaves the old
-// file whole and reports the system's text through prompt (when given).
-bool gravaTabela(const GridTable &table, const QString &name, const AppState &state, Prompt *prompt,
-                 QString *error = nullptr);
+// file whole and fails with the system's text.
+Status gravaTabela(const GridTable &table, const QString &name, const AppState &state);
 
 // Fills table from lines of a table file, as carregaTabela does once it has
 // read them (sort included).
+void preencheTabela(GridTable &table, const QList<QByteArray> &lines, const FormatoTabela &formato);
 void preencheTabela(GridTable &table, const QString &name, const QList<QByteArray> &lines);
 // Splits one table-file line into its fields ("|" rule for a trailing "|").
 QList<QByteArray> separaCampos(QByteArrayView line);

@@ -126,8 +126,8 @@ void TMenuPrinc::formActivate()
         abrePrimeirosPassos();
         return;
     }
-    QString erro;
-    m_state.carregaParametros(nullptr, &erro);
+    const Result<bool> carga = m_state.carregaParametros();
+    const QString erro = carga.error();
     m_modelo->refresh();
     // The step runs again when the main window comes back from the error
     // box itself: say it once, not in a loop.

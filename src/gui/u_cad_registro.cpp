@@ -181,9 +181,12 @@ void TT_cad_registro::recarrega()
     if (m_carregando)
         return;
     m_carregando = true;
-    m_carga = carregaTabela(m_tabela, m_descricao.regra->arquivo, state(), &prompt());
-    m_carregando = false;
+    const Result<LoadStatus> carga = carregaTabela(m_tabela, m_descricao.regra->arquivo, state());
+    m_tabelaIlegivel = !carga;
     m_modelo->refresh();
+    if (!carga)
+        prompt().ioError(carga.error());
+    m_carregando = false;
 }
 
 void TT_cad_registro::formActivate()
@@ -350,9 +353,9 @@ bool TT_cad_registro::tabelaLida()
     // replace every record on disk with the one being stored. The file is
     // read again first, and nothing is stored while it stays unreadable
     // (the load has just said why).
-    if (m_carga == LoadStatus::ReadError)
+    if (m_tabelaIlegivel)
         recarrega();
-    return m_carga != LoadStatus::ReadError;
+    return !m_tabelaIlegivel;
 }
 
 bool TT_cad_registro::saiDoCampo(QPushButton *botao)
@@ -379,9 +382,10 @@ void TT_cad_registro::registroPerdido()
 
 void TT_cad_registro::finaliza(const GridTable &antes)
 {
-    if (!gravaTabela(m_tabela, m_descricao.regra->arquivo, state(), &prompt())) {
+    if (const Status s = gravaTabela(m_tabela, m_descricao.regra->arquivo, state()); !s) {
         m_tabela = antes;
         m_modelo->refresh();
+        prompt().ioError(s.error());
         return;
     }
     limpaCampos();

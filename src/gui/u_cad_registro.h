@@ -105,6 +105,6 @@ private:
     // it, since a header sort or a reload may have moved it.
     QString m_codigoSelecionado;
     bool m_carregando = false;
-    LoadStatus m_carga = LoadStatus::Missing;
+    bool m_tabelaIlegivel = false;
     bool m_primeiraAtivacao = true;
 };

@@ -249,7 +249,8 @@ void TstSetup::parameterStep()
 {
     QTemporaryDir dir;
     AppState state(dir.path());
-    QVERIFY(!state.carregaParametros(nullptr));
+    const Result<bool> semArquivo = state.carregaParametros();
+    QVERIFY(semArquivo && !*semArquivo);
     QVERIFY(state.ambiente().isNull());
 
     struct Case {
@@ -260,7 +261,7 @@ void TstSetup::parameterStep()
          {Case{"0", true}, Case{"1", false}, Case{"07", true}, Case{"x", false}, Case{"", false}}) {
         QVERIFY(gravaArquivo(state.pastaSistema() + "TARVOPARAMETROS.CRV",
                              "CNPJ|11222333000181\r\nAmbiente|" + c.value + "\r\n"));
-        QVERIFY(state.carregaParametros(nullptr));
+        QVERIFY(*state.carregaParametros());
         QCOMPARE(state.ambienteDetro(), c.detro);
         QCOMPARE(state.parametro("CNPJ"), QStringLiteral("11222333000181"));
         QCOMPARE(state.parametro("cnpj"), QString());

@@ -122,14 +122,12 @@ void TstTableFile::loadAndSave()
         captions.append(QString::number(c));
     GridTable t(captions, 25);
     QVERIFY(gravaArquivo(m_state->caminhoTabela(name), file));
-    ScriptedPrompt prompt;
-    QCOMPARE(carregaTabela(t, name, *m_state, &prompt), LoadStatus::Loaded);
+    QCOMPARE(*carregaTabela(t, name, *m_state), LoadStatus::Loaded);
     QCOMPARE(rows(t), loaded);
     QCOMPARE(t.cell(0, 0), QStringLiteral("0")); // the header stays
 
-    QVERIFY(gravaTabela(t, name, *m_state, &prompt));
+    QVERIFY(gravaTabela(t, name, *m_state));
     QCOMPARE(leArquivo(m_state->caminhoTabela(name)), saved);
-    QVERIFY(prompt.shown.isEmpty());
 }
 
 void TstTableFile::growsButNeverShrinks()
@@ -139,11 +137,11 @@ void TstTableFile::growsButNeverShrinks()
     for (int i = 0; i < 30; ++i)
         many += QByteArray::number(100 + i) + "\r\n";
     QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), many));
-    carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
+    QVERIFY(carregaTabela(t, kArquivoLinhas, *m_state));
     QCOMPARE(t.rowCount(), 31);
 
     QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), "7\r\n"));
-    carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
+    QVERIFY(carregaTabela(t, kArquivoLinhas, *m_state));
     QCOMPARE(t.rowCount(), 31);
     QCOMPARE(rows(t), QStringList{"7"});
 }
@@ -152,7 +150,7 @@ void TstTableFile::missingFileKeepsTable()
 {
     GridTable t({"A", "B"}, 5);
     t.setCell(1, 0, "kept");
-    QCOMPARE(carregaTabela(t, kArquivoVeiculos, *m_state, nullptr), LoadStatus::Missing);
+    QCOMPARE(*carregaTabela(t, kArquivoVeiculos, *m_state), LoadStatus::Missing);
     QCOMPARE(t.cell(1, 0), QStringLiteral("kept"));
 }
 
@@ -162,11 +160,9 @@ void TstTableFile::unreadableFileIsReported()
     QVERIFY(QDir(m_dir->path()).mkdir(kArquivoLinhas));
     GridTable t({"A", "B"}, 5);
     t.setCell(1, 0, "old");
-    ScriptedPrompt prompt;
-    QCOMPARE(carregaTabela(t, kArquivoLinhas, *m_state, &prompt), LoadStatus::ReadError);
-    QCOMPARE(prompt.shown.size(), 1);
-    QCOMPARE(prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
-    QVERIFY(prompt.shown[0].text.contains(kArquivoLinhas));
+    const Result<LoadStatus> carga = carregaTabela(t, kArquivoLinhas, *m_state);
+    QVERIFY(!carga);
+    QVERIFY2(carga.error().contains(kArquivoLinhas), qPrintable(carga.error()));
     QCOMPARE(rows(t), QStringList{});
 }
 
@@ -176,7 +172,7 @@ void TstTableFile::journalNamesLiveInPastaEntrada()
     QVERIFY(QDir().mkpath(entrada));
     QVERIFY(gravaArquivo(m_state->pastaSistema() + kArquivoParametros,
                          "Pasta_Entrada|" + entrada.toUtf8() + "\r\n"));
-    QVERIFY(m_state->carregaParametros(nullptr));
+    QVERIFY(*m_state->carregaParametros());
 
     QCOMPARE(m_state->caminhoTabela("TVL_ACEITOS_20240101_20240131.CRV"),
              entrada + "TVL_ACEITOS_20240101_20240131.CRV");
@@ -189,7 +185,7 @@ void TstTableFile::journalNamesLiveInPastaEntrada()
 
     GridTable t({"0", "1", "2", "3", "4", "5", "6", "7"}, 25);
     t.setCell(1, 0, "PAS123");
-    QVERIFY(gravaTabela(t, "TVL_ACEITOS_20240101_20240131.CRV", *m_state, nullptr));
+    QVERIFY(gravaTabela(t, "TVL_ACEITOS_20240101_20240131.CRV", *m_state));
     QCOMPARE(leArquivo(entrada + "TVL_ACEITOS_20240101_20240131.CRV"),
              QByteArray("PAS123|||||||\r\n"));
 }
@@ -205,14 +201,11 @@ void TstTableFile::failedSaveKeepsOldFile()
     GridTable t({"A", "B"}, 25);
     t.setCell(1, 0, "NEW");
     t.setCell(1, 1, "2");
-    ScriptedPrompt prompt;
-    QVERIFY(!gravaTabela(t, kArquivoLinhas, *m_state, &prompt));
+    const Status s = gravaTabela(t, kArquivoLinhas, *m_state);
+    QVERIFY(!s);
     QCOMPARE(leArquivo(path), QByteArray("OLD|1\r\n"));
-    QCOMPARE(prompt.shown.size(), 1);
-    QCOMPARE(prompt.shown[0].kind, ScriptedPrompt::Kind::IoError);
     // The system's reason, not "Unknown error".
-    QVERIFY2(prompt.shown[0].text.contains(fileio::systemText(ENOSPC)),
-             qPrintable(prompt.shown[0].text));
+    QVERIFY2(s.error().contains(fileio::systemText(ENOSPC)), qPrintable(s.error()));
     // No temporary file is left beside it.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{kArquivoLinhas});
 }
@@ -222,11 +215,9 @@ void TstTableFile::saveIntoMissingFolderReportsError()
     AppState gone(m_dir->path() + "/no/such/folder");
     GridTable t({"A"}, 25);
     t.setCell(1, 0, "X");
-    ScriptedPrompt prompt;
-    QString error;
-    QVERIFY(!gravaTabela(t, kArquivoLinhas, gone, &prompt, &error));
-    QVERIFY(error.contains(kArquivoLinhas));
-    QCOMPARE(prompt.lastText(), error);
+    const Status s = gravaTabela(t, kArquivoLinhas, gone);
+    QVERIFY(!s);
+    QVERIFY(s.error().contains(kArquivoLinhas));
 }
 
 void TstTableFile::accentsRoundTrip()
@@ -244,9 +235,9 @@ void TstTableFile::accentsRoundTrip()
                             "CULO|00012|000000034\r\n";
     QVERIFY(gravaArquivo(m_state->caminhoTabela(kArquivoLinhas), line));
     GridTable t({"1", "2", "3", "4"}, 25);
-    carregaTabela(t, kArquivoLinhas, *m_state, nullptr);
+    QVERIFY(carregaTabela(t, kArquivoLinhas, *m_state));
     QCOMPARE(t.cell(1, 1), QStringLiteral("DESCRIÇÃO VEÍCULO"));
-    QVERIFY(gravaTabela(t, kArquivoLinhas, *m_state, nullptr));
+    QVERIFY(gravaTabela(t, kArquivoLinhas, *m_state));
     QCOMPARE(leArquivo(m_state->caminhoTabela(kArquivoLinhas)), line);
 }
 

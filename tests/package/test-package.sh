@@ -6,7 +6,7 @@
 set -euo pipefail
 src=$1
 
-fixture=$src/tests/fixtures/geracao
+fixture=$src/tests/fixtures/geracao/exemplo
 
 falha() {
   echo "FALHA: $*" >&2

@@ -30,7 +30,7 @@ void AmbienteGeracao::defineEntrada(const QString &pasta)
 {
     gravaArquivo(sistema + QStringLiteral("TARVOPARAMETROS.CRV"), parametros(sistema, pasta));
     state = std::make_unique<AppState>(sistema);
-    (void)state->carregaParametros(nullptr);
+    (void)state->carregaParametros();
 }
 
 QString AmbienteGeracao::aceitos(QDate inicio, QDate fim) const
