@@ -5,6 +5,7 @@
 #include "generation.h"
 #include "journals.h"
 #include "prompt.h"
+#include "revisao.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -49,7 +50,34 @@ const char kAjuda[] =
     "  2  argumentos inválidos, data incoerente, arquivo de parâmetros ausente, ou\n"
     "     arquivo gerado que não pôde ser criado ou gravado (ou arquivo TG que não\n"
     "     pôde ser lido até o fim);\n"
-    "  3  o período já foi gerado e --reprocessar não foi dado.\n";
+    "  3  o período já foi gerado e --reprocessar não foi dado.\n"
+    "\n"
+    "uso: tarvo-cli aceitos --sistema PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
+    "                       [--situacao 0|1|2|3] [--registros]\n"
+    "\n"
+    "Lê o arquivo de registros aceitos do período (TVL_ACEITOS_, na pasta do\n"
+    "parâmetro Pasta_Entrada) e mostra os totais dos registros da situação pedida.\n"
+    "\n"
+    "  --situacao N      0 <todos> (padrão), 1 Pronto para Enviar, 2 Enviados Ok,\n"
+    "                    3 Rejeitados.\n"
+    "  --registros       antes dos totais, uma linha por registro mostrado, com\n"
+    "                    DATA, LINHA, VEÍCULO, CARTÃO, APLICAÇÃO e STATUS separados\n"
+    "                    por tabulação (linhas em branco do arquivo não saem).\n"
+    "\n"
+    "Os totais são três linhas: \"Pagantes: N\", \"Gratuidades: N\" e\n"
+    "\"Total de Passageiros: N\". Pagante é o registro cujo caractere 85 é \"0\".\n"
+    "\n"
+    "uso: tarvo-cli rejeitados --sistema PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
+    "\n"
+    "Lista o arquivo de registros rejeitados do período (TVL_REJEITADOS_): uma\n"
+    "linha por linha não vazia do arquivo, com ARQUIVO PRODATA, SEQ e EVENTO\n"
+    "separados por tabulação.\n"
+    "\n"
+    "Em aceitos e rejeitados, sem arquivo do período nada sai na saída padrão, uma\n"
+    "mensagem vai para a saída de erro e o código de saída é 0. Um arquivo que não\n"
+    "pôde ser lido, argumentos inválidos, data incoerente ou arquivo de parâmetros\n"
+    "ausente dão o código 2, com a mensagem (e o texto do sistema) na saída de erro.\n"
+    "A saída padrão é UTF-8; os arquivos lidos são cp1252.\n";
 
 void escreve(FILE *f, const QString &text)
 {
@@ -177,5 +205,9 @@ int main(int argc, char **argv)
     }
     if (args.first() == QLatin1String("gerar"))
         return gerar(args.mid(1));
+    if (args.first() == QLatin1String("aceitos"))
+        return comandoAceitos(args.mid(1));
+    if (args.first() == QLatin1String("rejeitados"))
+        return comandoRejeitados(args.mid(1));
     return erroUso(QStringLiteral("Comando desconhecido: %1").arg(args.first()));
 }
