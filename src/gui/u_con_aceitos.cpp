@@ -31,7 +31,7 @@ DescricaoRevisao descricaoAceitos()
     // The raw record and the raw reply are never shown.
     d.larguras = {0, 0, 125, 75, 88, 147, 71, 148};
     d.centradas = {2, 3, 4, 5, 6, 7};
-    d.cliente = QSize(720, 540);
+    d.cliente = QSize(700, 560);
     return d;
 }
 } // namespace

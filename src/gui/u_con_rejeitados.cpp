@@ -17,7 +17,7 @@ DescricaoRevisao descricaoRejeitados()
                     QStringLiteral("EVENTO")};
     d.larguras = {478, 46, 228};
     d.centradas = {1};
-    d.cliente = QSize(772, 520);
+    d.cliente = QSize(774, 560);
     return d;
 }
 } // namespace

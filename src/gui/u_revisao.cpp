@@ -49,7 +49,8 @@ void configuraGradeRevisao(QTableView *view, const QList<int> &widths)
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setStretchLastSection(false);
-    view->horizontalHeader()->setFont(arial(8, true));
+    // Small enough for the narrowest caption ("APLICAÇÃO" in 71 pixels).
+    view->horizontalHeader()->setFont(arial(7, true));
     for (int i = 0; i < widths.size(); ++i) {
         if (widths[i] == 0)
             view->setColumnHidden(i, true);

@@ -53,6 +53,10 @@ public:
     const QString &nomeDiario() const { return m_nomeDiario; }
     JournalTableModel *modelo() const { return m_modelo; }
 
+    // The size the window opens with: the grid's columns and about twenty
+    // rows.
+    QSize sizeHint() const override { return m_descricao.cliente; }
+
 public slots:
     // Loads the period's journal: the grid is emptied at once; the file, if
     // there is one, is read in the background while "Aguarde..." shows.
