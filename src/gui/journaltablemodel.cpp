@@ -46,16 +46,17 @@ QVariant JournalTableModel::headerData(int section, Qt::Orientation o, int role)
     return QAbstractTableModel::headerData(section, o, role);
 }
 
-void JournalTableModel::setDiario(std::unique_ptr<JournalModel> journal)
+std::unique_ptr<JournalModel> JournalTableModel::setDiario(std::unique_ptr<JournalModel> journal)
 {
     beginResetModel();
-    m_diario = std::move(journal);
+    std::swap(m_diario, journal);
     endResetModel();
+    return journal;
 }
 
-void JournalTableModel::limpa()
+std::unique_ptr<JournalModel> JournalTableModel::limpa()
 {
-    setDiario(std::make_unique<JournalModel>(m_diario->kind()));
+    return setDiario(std::make_unique<JournalModel>(m_diario->kind()));
 }
 
 void JournalTableModel::linhaAlterada(int row)

@@ -23,10 +23,11 @@ public:
 
     void setCentredColumns(const QSet<int> &cols) { m_centred = cols; }
 
-    // Shows journal in place of the one shown.
-    void setDiario(std::unique_ptr<JournalModel> journal);
+    // Shows journal in place of the one shown, which is given back (a big
+    // one is best freed away from the window's thread).
+    std::unique_ptr<JournalModel> setDiario(std::unique_ptr<JournalModel> journal);
     // Shows an empty journal: the grid at its first size, every cell blank.
-    void limpa();
+    std::unique_ptr<JournalModel> limpa();
     const JournalModel &diario() const { return *m_diario; }
     JournalModel &diario() { return *m_diario; }
     // Call after a row of the journal was changed in place (a reply).

@@ -20,6 +20,8 @@ struct TT_revisao::Carga {
     explicit Carga(JournalKind kind) : diario(std::make_unique<JournalModel>(kind)) {}
     std::atomic<bool> cancelar{false};
     std::unique_ptr<JournalModel> diario;
+    // The journal shown before, freed by the reader before it reads.
+    std::unique_ptr<JournalModel> anterior;
     Status status;
 };
 
@@ -160,7 +162,7 @@ void TT_revisao::formActivate()
 void TT_revisao::dat1Exit()
 {
     paraCarga();
-    m_modelo->limpa();
+    std::unique_ptr<JournalModel> anterior = m_modelo->limpa();
     inicioDaCarga();
     // No period typed (or a text that is no date) loads nothing.
     const QDate inicio = leDataRevisao(dat1->texto());
@@ -176,13 +178,19 @@ void TT_revisao::dat1Exit()
     contagem0->show();
     contagem0->raise();
     auto carga = std::make_shared<Carga>(m_descricao.kind);
+    carga->anterior = std::move(anterior);
     m_carga = carga;
     const quint64 geracao = ++m_geracao;
     const Situacao situacao = situacaoEscolhida();
     // The window stays painted and answers while the file is read; the
     // rows are shown when the read is done.
     m_leitor = std::thread([this, carga, caminho, situacao, geracao] {
+        // Freeing a journal of millions of lines takes tens of
+        // milliseconds: here, not on the window's thread.
+        carga->anterior.reset();
         carga->status = carga->diario->load(caminho, situacao, &carga->cancelar);
+        if (carga->cancelar)
+            carga->diario.reset();
         QMetaObject::invokeMethod(
             this, [this, geracao] { cargaTerminou(geracao); }, Qt::QueuedConnection);
     });
