@@ -174,7 +174,8 @@ void TestReview::diarioRejeitado()
 {
     // The n-th line in row n, blank lines kept, three columns.
     JournalModel m(JournalKind::Rejected);
-    m.setData("TG0001.TXT|10|Ve\xed" "culo n\xe3o encontrado <0000000999>\r\n"
+    m.setData("TG0001.TXT|10|Ve\xed"
+              "culo n\xe3o encontrado <0000000999>\r\n"
               "\r\n"
               "TG0001.TXT|11|Aplicacao|mais\r\n"
               "TG0002.TXT|7\r\n");
