@@ -340,7 +340,9 @@ void TstReview::diarioVazioEAusente()
 
     // Another period without a journal: nothing read, the totals stay.
     r.f.write(kAceitos, linha('0', "") + "\r\n");
-    c.periodo("01/01/2024", "30/01/2024");
+    focusTo(c.dat("dat2"));
+    QTest::keyClicks(c.dat("dat2"), "30012024");
+    focusTo(c.consulta());
     QVERIFY(!c.w->carregando());
     QCOMPARE(c.w->nomeDiario(), QString("TVL_ACEITOS_20240101_20240130.CRV"));
     QCOMPARE(c.totais().first(), QString("Pagantes: 0"));
