@@ -1,11 +1,11 @@
 // tarvo-cli: the system's jobs without a window, for scheduled runs and
 // scripted checks. Messages go to standard error as the window would show
 // them; results go to standard output. Both are UTF-8; files stay cp1252.
-#include "appstate.h"
+#include "comum.h"
 #include "generation.h"
 #include "journals.h"
-#include "programfolders.h"
 #include "prompt.h"
+#include "revisao.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,8 +17,6 @@
 
 namespace
 {
-
-enum Saida { kOk = 0, kErroFatal = 1, kErroUso = 2, kJaGerado = 3 };
 
 const char kAjuda[] =
     "uso: tarvo-cli gerar --sistema PASTA --origem PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
@@ -53,32 +51,34 @@ const char kAjuda[] =
     "     pasta de origem que não pôde ser lida, arquivo gerado que não pôde ser\n"
     "     criado ou gravado, arquivo TG que não pôde ser lido até o fim, ou período\n"
     "     sendo gravado por outro processo;\n"
-    "  3  o período já foi gerado e --reprocessar não foi dado.\n";
-
-void escreve(FILE *f, const QString &text)
-{
-    const QByteArray u = text.toUtf8();
-    std::fwrite(u.constData(), 1, size_t(u.size()), f);
-}
-
-void linhaErro(const QString &text)
-{
-    escreve(stderr, text + QLatin1Char('\n'));
-    std::fflush(stderr);
-}
-
-int erroUso(const QString &text)
-{
-    linhaErro(text);
-    linhaErro(QStringLiteral("Use tarvo-cli --help para ver o uso."));
-    return kErroUso;
-}
-
-// dd/mm/aaaa, a real calendar date.
-QDate leData(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
+    "  3  o período já foi gerado e --reprocessar não foi dado.\n"
+    "\n"
+    "uso: tarvo-cli aceitos --sistema PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
+    "                       [--situacao 0|1|2|3] [--registros]\n"
+    "\n"
+    "Lê o arquivo de registros aceitos do período (TVL_ACEITOS_, na pasta do\n"
+    "parâmetro Pasta_Entrada) e mostra os totais dos registros da situação pedida.\n"
+    "\n"
+    "  --situacao N      0 <todos> (padrão), 1 Pronto para Enviar, 2 Enviados Ok,\n"
+    "                    3 Rejeitados.\n"
+    "  --registros       antes dos totais, uma linha por registro mostrado, com\n"
+    "                    DATA, LINHA, VEÍCULO, CARTÃO, APLICAÇÃO e STATUS separados\n"
+    "                    por tabulação (linhas em branco do arquivo não saem).\n"
+    "\n"
+    "Os totais são três linhas: \"Pagantes: N\", \"Gratuidades: N\" e\n"
+    "\"Total de Passageiros: N\". Pagante é o registro cujo caractere 85 é \"0\".\n"
+    "\n"
+    "uso: tarvo-cli rejeitados --sistema PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
+    "\n"
+    "Lista o arquivo de registros rejeitados do período (TVL_REJEITADOS_): uma\n"
+    "linha por linha não vazia do arquivo, com ARQUIVO PRODATA, SEQ e EVENTO\n"
+    "separados por tabulação.\n"
+    "\n"
+    "Em aceitos e rejeitados, sem arquivo do período nada sai na saída padrão, uma\n"
+    "mensagem vai para a saída de erro e o código de saída é 0. Um arquivo que não\n"
+    "pôde ser lido, argumentos inválidos, data incoerente ou arquivo de parâmetros\n"
+    "ausente dão o código 2, com a mensagem (e o texto do sistema) na saída de erro.\n"
+    "A saída padrão é UTF-8; os arquivos lidos são cp1252.\n";
 
 void imprimeResumo(const GridTable &t)
 {
@@ -134,21 +134,11 @@ int gerar(const QStringList &args)
     if (!QFileInfo(origem).isDir())
         return erroUso(QStringLiteral("Pasta de origem não encontrada: %1").arg(origem));
 
-    const ProgramFolders pastas = programFolders(sistema);
-    AppState state(pastas.sistema, pastas.dados);
+    const std::unique_ptr<AppState> estado = carregaEstado(sistema);
+    if (!estado)
+        return kErroUso;
+    AppState &state = *estado;
     StderrPrompt prompt;
-    const Result<bool> parametros = state.carregaParametros();
-    if (!parametros) {
-        // Without its parameters a run would write nowhere known, with no
-        // CNPJ: say why and stop.
-        linhaErro(parametros.error());
-        return kErroUso;
-    }
-    if (!*parametros) {
-        linhaErro(QStringLiteral("Arquivo de parâmetros não encontrado: %1")
-                      .arg(state.pastaSistema() + kArquivoParametros));
-        return kErroUso;
-    }
     // A replacement of the period's journals that a kill or a failure left
     // half-way is finished before the period is looked at.
     if (const Status s = concluiTrocaPendente(state, inicio, fim); !s) {
@@ -199,5 +189,9 @@ int main(int argc, char **argv)
     }
     if (args.first() == QLatin1String("gerar"))
         return gerar(args.mid(1));
+    if (args.first() == QLatin1String("aceitos"))
+        return comandoAceitos(args.mid(1));
+    if (args.first() == QLatin1String("rejeitados"))
+        return comandoRejeitados(args.mid(1));
     return erroUso(QStringLiteral("Comando desconhecido: %1").arg(args.first()));
 }

@@ -9,6 +9,8 @@
 #include "u_cad_aplicacoes.h"
 #include "u_cad_linhas.h"
 #include "u_cad_veiculos.h"
+#include "u_con_aceitos.h"
+#include "u_con_rejeitados.h"
 #include "u_primeiros_passos.h"
 
 #include <QAction>
@@ -100,7 +102,7 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     S1 = acaoMenu(menu400, "S1", QStringLiteral("Sobre o Aplicativo"), &TMenuPrinc::S1Click);
 
     // Windows that are not built yet stay visible but cannot be opened.
-    for (QAction *a : {G1, E1, a2})
+    for (QAction *a : {G1})
         a->setEnabled(false);
 
     // A permanent widget: a temporary message would be cleared by the first
@@ -209,11 +211,13 @@ void TMenuPrinc::G1Click() {}
 void TMenuPrinc::E1Click()
 {
     m_state.setModoRevisao(QLatin1Char('B'));
+    TT_con_aceitos::abre(*this);
 }
 
 void TMenuPrinc::a2Click()
 {
     m_state.setModoRevisao(QLatin1Char('B'));
+    TT_con_rejeitados::abre(*this);
 }
 
 void TMenuPrinc::S1Click()
