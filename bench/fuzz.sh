@@ -4,7 +4,7 @@
 #   bench/fuzz.sh [seconds, default 600] [jobs, default 1] [target, default fuzz_leitor]
 #
 # Targets: fuzz_leitor (ticketing reader and record builders), fuzz_tabela
-# (table loader). The build goes to build/fuzz (TARVO_FUZZ_BUILD to change
+# (table loader), fuzz_revisao (the review's journal model). The build goes to build/fuzz (TARVO_FUZZ_BUILD to change
 # it); each target's corpus grows in fuzz/corpus-run/TARGET (ignored by git),
 # seeded from the fixture files. Findings (crash-*, leak-*, timeout-*) land
 # in bench/out/fuzz/TARGET.
@@ -24,15 +24,18 @@ cmake --build "$build" -j 2 --target "$alvo" >/dev/null
 mkdir -p "$corpus" "$achados"
 if [ -z "$(ls -A "$corpus")" ]; then
   i=0
+  # The first byte chooses the piece size of the second reading, the kind
+  # of table, or the filter and the kind of journal: table files are seeded
+  # several ways.
   case "$alvo" in
-  fuzz_tabela) padrao='*.crv' ;;
-  *) padrao='tg*.txt' ;;
+  fuzz_leitor) padrao='tg*.txt' primeiros=('\x07') ;;
+  *) padrao='*.crv' primeiros=('\x00' '\x01' '\x02' '\x07') ;;
   esac
   while IFS= read -r -d '' f; do
-    # The first byte chooses the piece size of the second reading, or the
-    # kind of table.
-    { printf '\x07'; cat "$f"; } >"$corpus/semente-$i"
-    i=$((i + 1))
+    for b in "${primeiros[@]}"; do
+      { printf "$b"; cat "$f"; } >"$corpus/semente-$i"
+      i=$((i + 1))
+    done
   done < <(find "$root/tests/fixtures" -type f -iname "$padrao" -print0)
 fi
 

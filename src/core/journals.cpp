@@ -78,6 +78,16 @@ bool existe(const QString &caminho)
     return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
 }
 
+Status criaMarca(const QString &caminho)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Status::failure(fileio::mensagemErroGravacao(caminho, fileio::systemText(errno)));
+    ::close(fd);
+    return {};
+}
+
 const QString kAvisoPendente =
     QStringLiteral("Os arquivos novos do período já estão gravados e substituirão os anteriores "
                    "na próxima vez que o período for gerado, consultado ou enviado.");
@@ -86,14 +96,15 @@ const QString kAvisoPendente =
 // The guarantee: both journals of a period are always from the same run.
 // A replacement goes in three steps, each durable before the next starts:
 //   1. both new journals are written and synced beside the old ones (".novo");
-//   2. the intent file (".troca") is written: from here on the new pair is
-//      the period's pair;
+//   2. the intent file (".troca") is made: from here on the new pair is the
+//      period's pair;
 //   3. both new journals are renamed over the old ones, back to back, and
 //      the intent file is removed.
 // A stop before step 2 leaves the old pair and some ".novo" files, which the
 // next command on the period removes. A stop after step 2 leaves the intent
 // file, and the next command on the period (which calls concluiTroca first)
-// finishes step 3. A rename is atomic, so no journal is ever torn.
+// finishes step 3. A rename is atomic, so no journal is ever torn. Only
+// step 2 waits for the folder to reach the disk: it is what orders the rest.
 Status concluiTroca(const ParDiarios &par)
 {
     const QString novoA = ParDiarios::novo(par.aceitos);
@@ -112,10 +123,12 @@ Status concluiTroca(const ParDiarios &par)
         if (Status s = fileio::renameFile(novo, diario); !s)
             return s;
     }
-    if (Status s = sincronizaPastas(par); !s)
-        return s;
+    // Neither the renames nor this removal wait for the disk: whatever part
+    // of them a power loss undoes, the intent file that was made durable
+    // before them brings the next command back here (the renames still to
+    // do are done; an intent file with nothing left to rename is removed).
     apaga(par.troca());
-    return sincronizaPastas(par);
+    return {};
 }
 
 Status concluiTrocaPendente(const AppState &state, QDate inicio, QDate fim)
@@ -304,9 +317,10 @@ Status DiariosGeracao::confirma()
     }
     fecha(m_aceitos, false);
     fecha(m_rejeitados_, false);
-    // Step 2: the decision, durable before any journal is replaced.
-    s = fileio::saveFile(m_par.troca(), (QFile::encodeName(m_par.aceitos) + "\r\n" +
-                                         QFile::encodeName(m_par.rejeitados) + "\r\n"));
+    // Step 2: the decision, durable before any journal is replaced. Its
+    // name is all it says (both new journals are already whole on disk), so
+    // an empty file made durable by its folder's sync is enough.
+    s = criaMarca(m_par.troca());
     if (s)
         s = sincronizaPastas(m_par);
     if (!s) {
