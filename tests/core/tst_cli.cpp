@@ -12,42 +12,14 @@
 #include <unistd.h>
 
 #include "ambiente.h"
+#include "cli.h"
 #include "testfiles.h"
 
 namespace
 {
 
 const QString kFixture = kCasosGeracao + QStringLiteral("/exemplo");
-const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
 const QDate kInicio(2024, 1, 1), kFim(2024, 2, 29);
-
-struct Execucao {
-    int codigo = -1;
-    QByteArray saida, erro;
-};
-
-Execucao executa(const QStringList &args, bool semPrivilegios = false)
-{
-    QProcess p;
-    // Folder permissions do not hold for root: run as nobody then.
-    if (semPrivilegios && ::geteuid() == 0)
-        p.start(QStringLiteral("setpriv"),
-                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), QStringLiteral("--"), kCli} +
-                    args);
-    else
-        p.start(kCli, args);
-    Execucao e;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    e.saida = p.readAllStandardOutput();
-    e.erro = p.readAllStandardError();
-    return e;
-}
 
 // The example case, run through the command line.
 struct Ambiente : AmbienteGeracao {

@@ -6,34 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cli.h"
 #include "testfiles.h"
 
 namespace
 {
 
-const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
 const QString kFixture = QStringLiteral(TARVO_FIXTURES "/geracao/exemplo");
-
-struct Execucao {
-    int codigo = -1;
-    QByteArray saida, erro;
-};
-
-Execucao executa(const QStringList &args)
-{
-    QProcess p;
-    p.start(kCli, args);
-    Execucao e;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    e.saida = p.readAllStandardOutput();
-    e.erro = p.readAllStandardError();
-    return e;
-}
 
 QByteArray utf8(const char *s)
 {
