@@ -12,6 +12,19 @@
 // the current month and year are deterministic.
 QDate dataDeHoje();
 void setRelogioParaTestes(std::function<QDate()> relogio); // empty: the real clock
+// The test clock for as long as it lives; the real clock again after it,
+// whatever check failed in between.
+class RelogioDeTeste
+{
+public:
+    explicit RelogioDeTeste(QDate hoje)
+    {
+        setRelogioParaTestes([hoje] { return hoje; });
+    }
+    ~RelogioDeTeste() { setRelogioParaTestes({}); }
+    RelogioDeTeste(const RelogioDeTeste &) = delete;
+    RelogioDeTeste &operator=(const RelogioDeTeste &) = delete;
+};
 
 // ---- Date field: "dd/mm/yyyy", a blank position shown as a space ----------
 

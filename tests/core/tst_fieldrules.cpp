@@ -175,9 +175,10 @@ void TstFieldRules::textoGravavel()
 
 void TstFieldRules::relogioDeTeste()
 {
-    setRelogioParaTestes([] { return kHoje; });
-    QCOMPARE(dataDeHoje(), kHoje);
-    setRelogioParaTestes({});
+    {
+        RelogioDeTeste relogio(kHoje);
+        QCOMPARE(dataDeHoje(), kHoje);
+    }
     QCOMPARE(dataDeHoje(), QDate::currentDate());
 }
 

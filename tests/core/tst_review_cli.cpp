@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bilhetagem.h"
 #include "cli.h"
 #include "testfiles.h"
 
@@ -44,8 +45,7 @@ struct Pastas {
     Pastas()
     {
         gravaArquivo(sistema + QStringLiteral("/TARVOPARAMETROS.CRV"),
-                     "CNPJ|11222333000181\r\nPasta_Entrada|" + QFile::encodeName(entrada) +
-                         "\r\nAmbiente|0\r\n");
+                     parametros(sistema + QLatin1Char('/'), entrada));
         QDir().mkpath(entrada);
     }
     QStringList args(const char *comando, QStringList mais = {}) const

@@ -2,6 +2,7 @@
 // or from the generation window, their loads, filter and totals, and the
 // record dialog.
 #include "Data.h"
+#include "bilhetagem.h"
 #include "childform.h"
 #include "guifixture.h"
 #include "journaltablemodel.h"
@@ -74,9 +75,8 @@ struct Revisao {
 
     explicit Revisao(const QByteArray &ambiente = "0")
     {
-        f.write("TARVOPARAMETROS.CRV", "CNPJ|11222333000181\r\nPasta_Entrada|" +
-                                           f.dir.path().toUtf8() + "/\r\nAmbiente|" + ambiente +
-                                           "\r\n");
+        const QString pasta = f.dir.path() + QLatin1Char('/');
+        f.write("TARVOPARAMETROS.CRV", parametros(pasta, pasta, ambiente));
         f.showMenu();
     }
     TT_con_aceitos *aceitos(char modo = 'B')

@@ -1,5 +1,7 @@
 #include "guifixture.h"
 
+#include "bilhetagem.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -11,10 +13,7 @@ GuiFixture::GuiFixture(bool withParameters)
     QFile::copy(QStringLiteral(TARVO_BIN_DIR "/TARVOEMPRESAS.CRV"), path("TARVOEMPRESAS.CRV"));
     if (withParameters)
         write(QStringLiteral("TARVOPARAMETROS.CRV"),
-              "Empresa_Codigo|015\r\nEmpresa_Nome|EMPRESA\r\nCNPJ|11222333000181\r\n"
-              "Pasta_Saida|" +
-                  dir.path().toUtf8() + "/\r\nPasta_Entrada|" + dir.path().toUtf8() +
-                  "/\r\nAmbiente|0\r\n");
+              parametros(dir.path() + QLatin1Char('/'), dir.path() + QLatin1Char('/')));
     menu = std::make_unique<TMenuPrinc>(*state, prompt);
 }
 
