@@ -3,7 +3,6 @@
 #include "programfolders.h"
 #include "prompt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -52,11 +51,6 @@ AppState::AppState(const QString &pastaSistema, const QString &pastaDados)
       m_parametros({QStringLiteral("CHAVE"), QStringLiteral("VALOR")}, 10)
 {
     m_config = Config::load(m_pastaSistema, m_pastaDados);
-}
-
-QString AppState::pastaDoPrograma()
-{
-    return comSeparador(QCoreApplication::applicationDirPath());
 }
 
 void AppState::setPastaSistema(const QString &pasta)

@@ -35,9 +35,6 @@ public:
     // when everything is in pastaSistema.
     explicit AppState(const QString &pastaSistema, const QString &pastaDados = {});
 
-    // The executable's folder, with its separator.
-    static QString pastaDoPrograma();
-
     const QString &pastaSistema() const { return m_pastaSistema; }
     void setPastaSistema(const QString &pasta);
     const QString &pastaDados() const { return m_pastaDados; }
