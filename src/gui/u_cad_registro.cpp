@@ -5,6 +5,7 @@
 #include "MolduraFixa.h"
 #include "ValidadorCampo.h"
 #include "enterfilter.h"
+#include "fontes.h"
 #include "gridmodel.h"
 #include "prompt.h"
 
@@ -18,16 +19,6 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace
-{
-QFont arial(int pontos, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"), pontos);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 TT_cad_registro::TT_cad_registro(const DescricaoCadastro &descricao, AppState &state,
                                  Prompt &prompt, QWidget *parent)

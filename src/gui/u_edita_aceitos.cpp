@@ -2,6 +2,7 @@
 
 #include "Data.h"
 #include "enterfilter.h"
+#include "fontes.h"
 #include "prompt.h"
 #include "review.h"
 
@@ -12,16 +13,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace
-{
-QFont arial(int pontos, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"), pontos);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 TT_edita_aceitos::TT_edita_aceitos(AppState &state, Prompt &prompt, QWidget *parent)
     : QDialog(parent), m_state(state), m_prompt(prompt),
