@@ -123,7 +123,14 @@ bool ReceptorSimulado::escuta(const QHostAddress &endereco, quint16 porta, QStri
         m_socket.close();
         return false;
     }
+    m_porta = m_socket.localPort();
     return true;
+}
+
+void ReceptorSimulado::para()
+{
+    m_socket.close();
+    m_outra.close();
 }
 
 void ReceptorSimulado::setRegras(const QList<Resposta> &regras)

@@ -51,7 +51,9 @@ public:
     // the port cannot be had.
     bool escuta(const QHostAddress &endereco = QHostAddress::LocalHost, quint16 porta = 0,
                 QString *erro = nullptr);
-    quint16 porta() const { return m_socket.localPort(); }
+    // Stops listening: a datagram to the port is refused from then on.
+    void para();
+    quint16 porta() const { return m_porta; }
     QHostAddress endereco() const { return m_socket.localAddress(); }
 
     // The rules, taken in turn from the first, one per datagram; the turn
@@ -78,4 +80,5 @@ private:
     QList<QByteArray> m_recebidos;
     QList<quint16> m_portas;
     int m_respondidos = 0;
+    quint16 m_porta = 0;
 };
