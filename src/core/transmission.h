@@ -113,6 +113,13 @@ public:
     // After a failed write-back at the end: tries it again, still under the
     // period's lock, which goes once the journal is written.
     Status gravaDeNovo();
+    // Lets the period's lock go once the run is over, whether or not its
+    // journal was written (the front gave up trying).
+    void liberaTrava()
+    {
+        if (m_estado == Estado::Terminado)
+            m_trava.reset();
+    }
 
 signals:
     // A record's turn is over: row is the journal's shown row; respondido

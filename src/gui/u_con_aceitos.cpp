@@ -264,7 +264,8 @@ void TT_con_aceitos::envioTerminou()
            prompt().question(gravado.error() + QStringLiteral("\n\n") + kPerguntaRegravar))
         gravado = run->gravaDeNovo();
     onde->setValue(0);
-    // The run (and with it the period's lock) goes once its signal is over.
+    // The period's lock goes now; the run itself once its signal is over.
+    run->liberaTrava();
     m_envio.release()->deleteLater();
     travaControles(false);
     if (gravado) {
