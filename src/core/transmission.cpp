@@ -92,7 +92,6 @@ SendRun::SendRun(JournalModel &journal, QString caminho, DestinoEnvio destino,
       m_buffer(kMaiorDatagrama, Qt::Uninitialized)
 {
     m_espera->setSingleShot(true);
-    m_espera->setInterval(kEsperaResposta);
     m_espera->setTimerType(Qt::PreciseTimer);
     connect(m_espera, &QTimer::timeout, this, &SendRun::esgotou);
 }
@@ -195,8 +194,7 @@ void SendRun::proximo()
     // goes out from another port.
     if (m_trocaSocket && !abreSocket())
         return;
-    if (!descartaPendentes())
-        return;
+    descartaPendentes();
     const QByteArray registro = m_journal.record(m_linhas[size_t(m_indice)]);
     if (m_socket->write(registro) != registro.size()) {
         falha(QStringLiteral("Servidor %1 (porta %2): %3")
@@ -206,24 +204,24 @@ void SendRun::proximo()
         return;
     }
     m_aguardando = true;
-    m_espera->start();
+    // One timer serves every record: it is not stopped when a reply comes,
+    // and when it fires for a record already answered it is set again for
+    // the record waiting now. Starting and stopping it for each record
+    // would cost more than the rest of the record's own work.
+    m_prazo.setRemainingTime(kEsperaResposta, Qt::PreciseTimer);
+    if (!m_espera->isActive())
+        m_espera->start(kEsperaResposta);
 }
 
 // Whatever waits on the socket before a record goes out belongs to no
-// record that is still waiting (a reply sent twice): it is dropped.
-bool SendRun::descartaPendentes()
+// record that is still waiting (a reply sent twice): it is dropped. (Asking
+// first could swallow a refusal that the socket holds; none can be there
+// yet, since the refusal of a record comes after the record, and the run
+// reads it then.)
+void SendRun::descartaPendentes()
 {
-    for (;;) {
-        if (m_socket->readDatagram(m_buffer.data(), m_buffer.size()) >= 0)
-            continue;
-        if (m_socket->error() == QAbstractSocket::TemporaryError)
-            return true;
-        falha(QStringLiteral("Servidor %1 (porta %2): %3")
-                  .arg(m_destino.host)
-                  .arg(m_destino.porta)
-                  .arg(m_socket->errorString()));
-        return false;
-    }
+    while (m_socket->hasPendingDatagrams())
+        m_socket->readDatagram(m_buffer.data(), m_buffer.size());
 }
 
 void SendRun::chegou()
@@ -252,7 +250,6 @@ void SendRun::chegou()
     // waiting goes before the next record is sent.
     if (!m_aguardando)
         return;
-    m_espera->stop();
     m_aguardando = false;
     concluiRegistro(QByteArrayView(m_buffer.constData(), n));
 }
@@ -261,6 +258,13 @@ void SendRun::esgotou()
 {
     if (!m_aguardando)
         return;
+    // The wait that ran out was an earlier record's: this one still has
+    // time (to the millisecond).
+    const qint64 resta = m_prazo.remainingTimeNSecs();
+    if (resta >= 1000000) {
+        m_espera->start(int(resta / 1000000));
+        return;
+    }
     m_aguardando = false;
     m_trocaSocket = true;
     concluiRegistro({});

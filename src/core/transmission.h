@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
@@ -139,7 +140,7 @@ private:
     void chegou();
     void esgotou();
     void concluiRegistro(QByteArrayView resposta);
-    bool descartaPendentes();
+    void descartaPendentes();
     void falha(const QString &motivo);
     void gravaSePreciso();
     Status colheGravacao();
@@ -157,6 +158,7 @@ private:
     QHostAddress m_endereco;
     QUdpSocket *m_socket = nullptr;
     QTimer *m_espera;
+    QDeadlineTimer m_prazo; // of the record waiting for its reply
     QByteArray m_buffer;
     std::vector<qsizetype> m_linhas;
     qsizetype m_indice = 0;
