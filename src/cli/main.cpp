@@ -206,6 +206,11 @@ int gerar(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Without a window there is nothing to share an event loop with: Qt's
+    // own loop costs less per event than GLib's, which counts when a send
+    // run goes through tens of thousands of records a second.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

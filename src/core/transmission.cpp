@@ -9,19 +9,37 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
 // The largest datagram that UDP carries.
 constexpr qsizetype kMaiorDatagrama = 65536;
+// Datagrams taken from the socket by one call: the reply and whatever came
+// with it.
+constexpr unsigned kLote = 8;
 // Pieces in which a journal is compared with its file.
 constexpr qint64 kPedacoComparacao = 4 << 20;
+
+// The view without its leading and trailing blanks and control bytes.
+QByteArrayView aparada(QByteArrayView v)
+{
+    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= 0x20)
+        v = v.sliced(1);
+    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= 0x20)
+        v.chop(1);
+    return v;
+}
 
 bool comeca(QByteArrayView texto, const char (&tres)[4])
 {
@@ -83,6 +101,55 @@ struct SendRun::Gravacao {
     std::thread fio;
     std::atomic<bool> pronta{false};
     Status status;
+};
+
+// The socket of one stretch of the run: a UDP socket of the system,
+// connected to the server, so that the system hands it only the server's
+// datagrams, and watched by the event loop. The reply and whatever else
+// waits come out in one call, so nothing that waited is left to be taken
+// for the next record's reply.
+struct SendRun::Canal {
+    int fd = -1;
+    QSocketNotifier *leitura = nullptr;
+
+    ~Canal()
+    {
+        if (leitura) {
+            // It may be the one whose signal is running now.
+            leitura->setEnabled(false);
+            leitura->deleteLater();
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // 0, or the system's error number.
+    int abre(const QHostAddress &endereco, quint16 porta)
+    {
+        sockaddr_storage destino{};
+        socklen_t tamanho = 0;
+        if (endereco.protocol() == QAbstractSocket::IPv6Protocol) {
+            auto *a = reinterpret_cast<sockaddr_in6 *>(&destino);
+            a->sin6_family = AF_INET6;
+            a->sin6_port = htons(porta);
+            const Q_IPV6ADDR ip = endereco.toIPv6Address();
+            std::memcpy(&a->sin6_addr, ip.c, sizeof ip.c);
+            a->sin6_scope_id = endereco.scopeId().toUInt();
+            tamanho = sizeof *a;
+        } else {
+            auto *a = reinterpret_cast<sockaddr_in *>(&destino);
+            a->sin_family = AF_INET;
+            a->sin_port = htons(porta);
+            a->sin_addr.s_addr = htonl(endereco.toIPv4Address());
+            tamanho = sizeof *a;
+        }
+        fd = ::socket(destino.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return errno;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&destino), tamanho) != 0)
+            return errno;
+        return 0;
+    }
 };
 
 SendRun::SendRun(JournalModel &journal, QString caminho, DestinoEnvio destino,
@@ -152,57 +219,52 @@ void SendRun::conecta(const QHostAddress &endereco)
 {
     m_endereco = endereco;
     m_estado = Estado::Enviando;
-    if (abreSocket())
-        proximo();
+    m_trocaSocket = true;
+    if (const int erro = enviaAtual())
+        falha(motivoFalha(erro));
 }
 
-bool SendRun::abreSocket()
+int SendRun::abreCanal()
 {
     // The new socket takes its port while the old one still holds its own,
     // so the two never share one; the old one then closes, and a reply that
     // comes late to it finds no one there.
-    auto *novo = new QUdpSocket(this);
-    // Connected: the system hands it only the server's datagrams.
-    novo->connectToHost(m_endereco, m_destino.porta);
-    if (novo->state() != QAbstractSocket::ConnectedState) {
-        const QString motivo = novo->errorString();
-        delete novo;
-        falha(QStringLiteral("Servidor %1 (porta %2): %3")
-                  .arg(m_destino.host)
-                  .arg(m_destino.porta)
-                  .arg(motivo));
-        return false;
-    }
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->close();
-        m_socket->deleteLater();
-    }
-    m_socket = novo;
-    connect(m_socket, &QUdpSocket::readyRead, this, &SendRun::chegou);
+    auto novo = std::make_unique<Canal>();
+    if (const int erro = novo->abre(m_endereco, m_destino.porta))
+        return erro;
+    novo->leitura = new QSocketNotifier(novo->fd, QSocketNotifier::Read, this);
+    connect(novo->leitura, &QSocketNotifier::activated, this, &SendRun::chegou);
+    m_canal = std::move(novo);
     m_trocaSocket = false;
-    return true;
+    return 0;
 }
 
-void SendRun::proximo()
+QString SendRun::motivoFalha(int erro) const
 {
-    if (m_indice >= total() || m_parada) {
-        encerra(m_indice >= total() ? FimEnvio::Concluido : FimEnvio::Interrompido);
-        return;
-    }
+    if (erro == ECONNREFUSED)
+        return QStringLiteral("Servidor %1 (porta %2): ninguém atende nessa porta.")
+            .arg(m_destino.host)
+            .arg(m_destino.porta);
+    return QStringLiteral("Servidor %1 (porta %2): %3")
+        .arg(m_destino.host)
+        .arg(m_destino.porta)
+        .arg(fileio::systemText(erro));
+}
+
+int SendRun::enviaAtual()
+{
     // After a time-out the record's reply may still come: the next record
     // goes out from another port.
-    if (m_trocaSocket && !abreSocket())
-        return;
-    descartaPendentes();
-    const QByteArray registro = m_journal.record(m_linhas[size_t(m_indice)]);
-    if (m_socket->write(registro) != registro.size()) {
-        falha(QStringLiteral("Servidor %1 (porta %2): %3")
-                  .arg(m_destino.host)
-                  .arg(m_destino.porta)
-                  .arg(m_socket->errorString()));
-        return;
-    }
+    if (m_trocaSocket)
+        if (const int erro = abreCanal())
+            return erro;
+    const QByteArrayView registro =
+        aparada(m_journal.field(m_journal.lineOfRow(m_linhas[size_t(m_indice)]), 0));
+    const ssize_t n = ::send(m_canal->fd, registro.data(), size_t(registro.size()), 0);
+    if (n < 0)
+        return errno;
+    if (n != registro.size())
+        return EMSGSIZE;
     m_aguardando = true;
     // One timer serves every record: it is not stopped when a reply comes,
     // and when it fires for a record already answered it is set again for
@@ -211,47 +273,65 @@ void SendRun::proximo()
     m_prazo.setRemainingTime(kEsperaResposta, Qt::PreciseTimer);
     if (!m_espera->isActive())
         m_espera->start(kEsperaResposta);
+    return 0;
 }
 
 // Whatever waits on the socket before a record goes out belongs to no
-// record that is still waiting (a reply sent twice): it is dropped. (Asking
-// first could swallow a refusal that the socket holds; none can be there
-// yet, since the refusal of a record comes after the record, and the run
-// reads it then.)
-void SendRun::descartaPendentes()
+// record that is still waiting (a reply sent twice): it is dropped. Gives
+// the error that the socket held instead, if any (0 when none).
+int SendRun::descartaPendentes()
 {
-    while (m_socket->hasPendingDatagrams())
-        m_socket->readDatagram(m_buffer.data(), m_buffer.size());
+    static char lixo[1];
+    iovec parte{lixo, sizeof lixo};
+    mmsghdr msgs[kLote] = {};
+    for (mmsghdr &m : msgs) {
+        m.msg_hdr.msg_iov = &parte;
+        m.msg_hdr.msg_iovlen = 1;
+    }
+    for (;;) {
+        const int n = ::recvmmsg(m_canal->fd, msgs, kLote, MSG_DONTWAIT, nullptr);
+        if (n == int(kLote))
+            continue;
+        if (n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
 }
 
 void SendRun::chegou()
 {
-    if (m_estado != Estado::Enviando || !m_socket)
+    if (m_estado != Estado::Enviando || !m_canal)
         return;
-    // The datagram is read without asking first whether one is there: the
-    // question would swallow the error that a refused port leaves on the
-    // socket, and the run would take it for a record without reply.
-    const qint64 n = m_socket->readDatagram(m_buffer.data(), m_buffer.size());
+    // The first datagram is the reply of the record waiting, if one is;
+    // whatever came with it belongs to no record that still waits (a reply
+    // sent twice) and is dropped here, just before the next record goes
+    // out.
+    static char lixo[1];
+    mmsghdr msgs[kLote] = {};
+    iovec partes[kLote];
+    for (unsigned i = 0; i < kLote; ++i) {
+        partes[i] =
+            i == 0 ? iovec{m_buffer.data(), size_t(m_buffer.size())} : iovec{lixo, sizeof lixo};
+        msgs[i].msg_hdr.msg_iov = &partes[i];
+        msgs[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int n = ::recvmmsg(m_canal->fd, msgs, kLote, MSG_DONTWAIT, nullptr);
     if (n < 0) {
-        const QAbstractSocket::SocketError erro = m_socket->error();
-        if (erro == QAbstractSocket::TemporaryError)
-            return; // nothing there after all
-        falha(erro == QAbstractSocket::ConnectionRefusedError
-                  ? QStringLiteral("Servidor %1 (porta %2): ninguém atende nessa porta.")
-                        .arg(m_destino.host)
-                        .arg(m_destino.porta)
-                  : QStringLiteral("Servidor %1 (porta %2): %3")
-                        .arg(m_destino.host)
-                        .arg(m_destino.porta)
-                        .arg(m_socket->errorString()));
+        // Nothing there after all; otherwise the socket's error: a refused
+        // port, an unreachable network.
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            falha(motivoFalha(errno));
         return;
     }
-    // A datagram when no record waits has no record to go to; what else is
-    // waiting goes before the next record is sent.
+    const qsizetype tamanho = qsizetype(msgs[0].msg_len);
+    // A full batch may leave more behind.
+    if (n == int(kLote))
+        (void)descartaPendentes();
     if (!m_aguardando)
         return;
     m_aguardando = false;
-    concluiRegistro(QByteArrayView(m_buffer.constData(), n));
+    fimDoTurno(QByteArrayView(m_buffer.constData(), tamanho));
 }
 
 void SendRun::esgotou()
@@ -267,32 +347,49 @@ void SendRun::esgotou()
     }
     m_aguardando = false;
     m_trocaSocket = true;
-    concluiRegistro({});
+    fimDoTurno({});
 }
 
-void SendRun::concluiRegistro(QByteArrayView resposta)
+void SendRun::fimDoTurno(QByteArrayView resposta)
 {
     const qsizetype row = m_linhas[size_t(m_indice++)];
-    const QByteArray aparada = aparaBytes(resposta);
+    // The next record goes out first: storing this reply, whoever watches
+    // the run and a write-back are done while it travels. (The reply stays
+    // in the buffer until the next read, which only the event loop makes.)
+    // A write-back during the run that failed stops it: sending on would
+    // only pile up replies that a crash would lose.
+    const bool semGravacao = gravacaoFalhou();
+    const bool segue = !m_parada && !semGravacao && m_indice < total();
+    const int erro = segue ? enviaAtual() : 0;
+
+    const QByteArrayView texto = aparada(resposta);
     ++m_resultado.enviados;
     // An empty reply, like none, leaves the record ready to send.
-    if (aparada.isEmpty())
+    if (texto.isEmpty())
         ++m_resultado.semResposta;
-    else if (comeca(aparada, "ACK"))
+    else if (comeca(texto, "ACK"))
         ++m_resultado.ok;
-    else if (comeca(aparada, "NCK"))
+    else if (comeca(texto, "NCK"))
         ++m_resultado.rejeitados;
     else
         ++m_resultado.outras;
-    m_journal.setReply(row, aparada);
+    m_journal.setReply(row, texto);
 
     const QPointer<SendRun> vivo(this);
-    emit registroConcluido(row, !aparada.isEmpty());
+    emit registroConcluido(row, !texto.isEmpty());
     if (!vivo || m_estado != Estado::Enviando)
         return;
+    if (erro) {
+        falha(motivoFalha(erro));
+        return;
+    }
+    if (!segue) {
+        encerra(semGravacao           ? FimEnvio::FalhaGravacao
+                : m_indice >= total() ? FimEnvio::Concluido
+                                      : FimEnvio::Interrompido);
+        return;
+    }
     gravaSePreciso();
-    if (m_estado == Estado::Enviando)
-        proximo();
 }
 
 void SendRun::falha(const QString &motivo)
@@ -301,21 +398,20 @@ void SendRun::falha(const QString &motivo)
     encerra(FimEnvio::FalhaConexao);
 }
 
+bool SendRun::gravacaoFalhou()
+{
+    // One still writing is looked at again after the next record.
+    if (!m_gravacao || !m_gravacao->pronta.load(std::memory_order_acquire))
+        return false;
+    const Status s = colheGravacao();
+    if (!s)
+        m_resultado.falha = s.error();
+    return !s;
+}
+
 void SendRun::gravaSePreciso()
 {
-    if (m_gravacao) {
-        // The last one is still writing: look again after the next record.
-        if (!m_gravacao->pronta.load(std::memory_order_acquire))
-            return;
-        if (Status s = colheGravacao(); !s) {
-            // The journal cannot be written: sending on would only pile up
-            // replies that a crash would lose.
-            m_resultado.falha = s.error();
-            encerra(FimEnvio::FalhaGravacao);
-            return;
-        }
-    }
-    if (m_desdeGravacao.elapsed() < m_intervaloGravacao)
+    if (m_gravacao || m_desdeGravacao.elapsed() < m_intervaloGravacao)
         return;
     m_desdeGravacao.restart();
     auto g = std::make_unique<Gravacao>();
@@ -349,12 +445,7 @@ void SendRun::encerra(FimEnvio fim)
         QHostInfo::abortHostLookup(m_consulta);
         m_consulta = -1;
     }
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->close();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    m_canal.reset();
     // The last write-back goes after the one that may still be writing, so
     // the file ends as the journal in memory.
     (void)colheGravacao();

@@ -23,7 +23,6 @@ class AppState;
 class JournalModel;
 class QHostInfo;
 class QTimer;
-class QUdpSocket;
 
 inline const QString kMsgFalhaConexao = QStringLiteral("Falha na conexão com Servidor Remoto.");
 inline const QString kMsgEnvioRealizado = QStringLiteral("Envio Realizado !");
@@ -124,7 +123,8 @@ public:
 
 signals:
     // A record's turn is over: row is the journal's shown row; respondido
-    // when a reply was stored in it.
+    // when a reply was stored in it. The next record is already out by
+    // then; a stop asked here comes after that one.
     void registroConcluido(qsizetype row, bool respondido);
     // The run has ended and its journal was written back (see resultado).
     void terminou();
@@ -135,13 +135,16 @@ private:
 
     void hostResolvido(const QHostInfo &info);
     void conecta(const QHostAddress &endereco);
-    bool abreSocket();
-    void proximo();
+    // These give 0 or the system's error number.
+    int abreCanal();
+    int enviaAtual();
+    int descartaPendentes();
     void chegou();
     void esgotou();
-    void concluiRegistro(QByteArrayView resposta);
-    void descartaPendentes();
+    void fimDoTurno(QByteArrayView resposta);
     void falha(const QString &motivo);
+    QString motivoFalha(int erro) const;
+    bool gravacaoFalhou();
     void gravaSePreciso();
     Status colheGravacao();
     void encerra(FimEnvio fim);
@@ -156,7 +159,8 @@ private:
     bool m_aguardando = false;
     int m_consulta = -1;
     QHostAddress m_endereco;
-    QUdpSocket *m_socket = nullptr;
+    struct Canal;
+    std::unique_ptr<Canal> m_canal;
     QTimer *m_espera;
     QDeadlineTimer m_prazo; // of the record waiting for its reply
     QByteArray m_buffer;

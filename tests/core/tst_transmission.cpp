@@ -265,11 +265,10 @@ void TstTransmission::falhaDeConexao()
     if (nomeDesconhecido)
         destino.host = QStringLiteral("nao.existe.invalid");
 
-    // The server goes away after the first reply: nobody listens on its
-    // port when the second record goes out.
-    const ResultadoEnvio r = envia(m, p.diario(), destino, [&](SendRun &run) {
-        QObject::connect(&run, &SendRun::registroConcluido, [&] { p.receptor.para(); });
-    });
+    // The server goes away once it has answered the first record: nobody
+    // listens on its port when the second one goes out.
+    connect(&p.receptor, &ReceptorSimulado::recebido, &p.receptor, &ReceptorSimulado::para);
+    const ResultadoEnvio r = envia(m, p.diario(), destino);
     QCOMPARE(r.fim, FimEnvio::FalhaConexao);
     QVERIFY2(r.falha.contains(destino.host), qPrintable(r.falha));
     QVERIFY2(r.gravacao, qPrintable(r.gravacao.error()));

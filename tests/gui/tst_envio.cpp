@@ -218,12 +218,9 @@ void TstEnvio::falhaDeConexao()
     QFETCH(QByteArray, host);
     Envio e(host);
     e.abre(diario(3));
-    QSignalSpy fim(e.w, &TT_con_aceitos::envioConcluido);
-    e.botao("btn_enviar")->click();
     // The server answers the first record and goes away.
-    connect(e.w->envio(), &SendRun::registroConcluido, &e.receptor, &ReceptorSimulado::para);
-    QVERIFY(fim.wait(10000));
-    QVERIFY(esperaCarga(e.w));
+    connect(&e.receptor, &ReceptorSimulado::recebido, &e.receptor, &ReceptorSimulado::para);
+    QVERIFY(e.envia());
     const QStringList textos = e.f.prompt.texts();
     QCOMPARE(textos.size(), 2);
     QVERIFY2(textos[0].startsWith("Falha na conexão com Servidor Remoto.\n"),

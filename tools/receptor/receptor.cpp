@@ -151,21 +151,23 @@ void ReceptorSimulado::chegou()
         const Resposta r = m_regras[indice % m_regras.size()];
         const QHostAddress de = d.senderAddress();
         const quint16 porta = quint16(d.senderPort());
+        if (r.regra != Regra::Silencio) {
+            const QByteArray texto = textoResposta(r.regra, dados);
+            auto envia = [this, r, texto, de, porta] {
+                // A datagram from a port that is not the server's: a client
+                // that listens to the server only never sees it.
+                if (r.regra == Regra::OutraPorta)
+                    m_outra.writeDatagram(QByteArrayLiteral("ACK OUTRA PORTA"), de, porta);
+                responde(texto, de, porta);
+            };
+            if (r.atrasoMs > 0)
+                QTimer::singleShot(r.atrasoMs, Qt::PreciseTimer, this, envia);
+            else
+                envia();
+        }
+        // After the answer, so that whoever stops the server here stops it
+        // once this datagram is answered.
         emit recebido(dados, indice);
-        if (r.regra == Regra::Silencio)
-            continue;
-        const QByteArray texto = textoResposta(r.regra, dados);
-        auto envia = [this, r, texto, de, porta] {
-            // A datagram from a port that is not the server's: a client that
-            // listens to the server only never sees it.
-            if (r.regra == Regra::OutraPorta)
-                m_outra.writeDatagram(QByteArrayLiteral("ACK OUTRA PORTA"), de, porta);
-            responde(texto, de, porta);
-        };
-        if (r.atrasoMs > 0)
-            QTimer::singleShot(r.atrasoMs, Qt::PreciseTimer, this, envia);
-        else
-            envia();
     }
 }
 

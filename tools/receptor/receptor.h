@@ -68,6 +68,8 @@ public:
     int respondidos() const { return m_respondidos; }
 
 signals:
+    // A datagram came (and was answered, unless its answer waits or never
+    // goes).
     void recebido(const QByteArray &datagrama, int indice);
 
 private:
