@@ -10,10 +10,11 @@
 #     prints each round, both rates and the median ratio of the rates
 #     (enviar / POSIX).
 #
-#   bench/envio.sh --gravacao [journal lines, default 1000000]
+#   bench/envio.sh --gravacao [journal lines, default 1000000] [rounds, default 3]
 #     what the write-backs during a run cost on a big journal
 #     (bench_gravacao): the pieces, and whole runs with the write-back every
-#     30 s, every 3 s and never.
+#     30 s, every 3 s and never, the three in turn in each round; the cost of
+#     one write-back follows from the runs every 3 s.
 #
 # The Release build goes to build/bench-envio (TARVO_BENCH_ENVIO_BUILD to
 # change it); the journals to bench/out/envio-N (ignored by git). The
@@ -25,6 +26,7 @@ if [ "${1:-}" = "--gravacao" ]; then
   gravacao=1
   shift
   linhas=${1:-1000000}
+  set -- "$linhas" "${2:-3}"
 else
   linhas=${1:-20000}
 fi
@@ -59,14 +61,20 @@ diario=$(ls "$arvore"/saida/TVL_ACEITOS_*.CRV)
 original=$arvore/original.CRV
 
 # The server, on a free port of the loopback.
+rm -f "$out/receptor.txt"
 "$build/bin/tarvo-receptor" --porta 0 --regra ack >"$out/receptor.txt" &
 receptor=$!
 trap 'kill "$receptor" 2>/dev/null || true; cp "$original" "$diario"' EXIT
-for _ in $(seq 1 50); do
-  grep -q 'escutando em' "$out/receptor.txt" 2>/dev/null && break
+porta=
+for _ in $(seq 1 300); do
+  porta=$(sed -n 's/.*escutando em [^:]*:\([0-9][0-9]*\).*/\1/p' "$out/receptor.txt" 2>/dev/null)
+  [ -n "$porta" ] && break
   sleep 0.1
 done
-porta=$(sed -n 's/.*escutando em [^:]*:\([0-9]*\).*/\1/p' "$out/receptor.txt")
+if [ -z "$porta" ]; then
+  echo "o simulador não começou a escutar" >&2
+  exit 1
+fi
 printf '[Registro]\r\nCnpjFixo=99888777000166\r\n[Recepcao]\r\nHostDetro=127.0.0.1\r\nPortaDetro=%s\r\nHostConecta=127.0.0.1\r\nPortaConecta=%s\r\n' \
   "$porta" "$porta" >"$arvore/sistema/TARVOCONFIG.INI"
 bytes=$(stat -c %s "$original")
@@ -74,7 +82,7 @@ echo "diário: $(wc -l <"$original") registros, $((bytes / 1048576)) MiB; servid
 
 if [ "$gravacao" = 1 ]; then
   cp "$original" "$diario"
-  "$build/bench_gravacao" --diario "$diario" --porta "$porta"
+  "$build/bench_gravacao" --diario "$diario" --porta "$porta" --rodadas "$rodadas"
   exit 0
 fi
 

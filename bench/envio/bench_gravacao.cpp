@@ -7,7 +7,7 @@
 //    the rates, and the longest gap between two records (the moment the
 //    run's thread spends building the bytes).
 //
-//   bench_gravacao --diario ARQUIVO --porta N
+//   bench_gravacao --diario ARQUIVO --porta N [--rodadas R, default 1]
 //
 // The journal is copied beside itself and the copy is the one written.
 #include "fileio.h"
@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -105,23 +107,47 @@ int main(int argc, char **argv)
         }
     }
 
-    // Whole runs.
+    // Whole runs, the three settings taken in turn, so that a busy moment
+    // of the machine does not fall on one of them only.
     struct Caso {
         const char *nome;
         int intervalo;
+        std::vector<Rodada> rodadas;
     };
-    const Caso casos[] = {{"sem regravação", INT_MAX},
-                          {"regravação a cada 30 s", kIntervaloGravacao},
-                          {"regravação a cada 3 s", 3000}};
-    double base = 0;
-    for (const Caso &c : casos) {
-        const Rodada r = roda(diario, copia, porta, c.intervalo);
-        if (base == 0)
-            base = r.segundos;
-        std::printf("%s: %.1f s, %.0f registros/s, maior intervalo entre registros %.0f ms, "
-                    "custo %+.1f%%\n",
-                    c.nome, r.segundos, r.taxa, r.maiorIntervaloMs,
-                    100.0 * (r.segundos - base) / base);
+    Caso casos[] = {{"sem regravação", INT_MAX, {}},
+                    {"regravação a cada 30 s", kIntervaloGravacao, {}},
+                    {"regravação a cada 3 s", 3000, {}}};
+    const int nRodadas =
+        std::max(1, args.value(args.indexOf(QStringLiteral("--rodadas")) + 1).toInt());
+    for (int i = 0; i < nRodadas; ++i) {
+        for (Caso &c : casos) {
+            const Rodada r = roda(diario, copia, porta, c.intervalo);
+            c.rodadas.push_back(r);
+            std::printf("rodada %d, %s: %.1f s, %.0f registros/s, maior intervalo entre registros "
+                        "%.0f ms\n",
+                        i + 1, c.nome, r.segundos, r.taxa, r.maiorIntervaloMs);
+            std::fflush(stdout);
+        }
+    }
+    auto mediana = [](std::vector<Rodada> v) {
+        std::sort(v.begin(), v.end(),
+                  [](const Rodada &a, const Rodada &b) { return a.segundos < b.segundos; });
+        return v.size() % 2 ? v[v.size() / 2].segundos
+                            : (v[v.size() / 2 - 1].segundos + v[v.size() / 2].segundos) / 2;
+    };
+    const double base = mediana(casos[0].rodadas);
+    for (const Caso &c : casos)
+        std::printf("mediana, %s: %.1f s (%+.1f%%)\n", c.nome, mediana(c.rodadas),
+                    100.0 * (mediana(c.rodadas) - base) / base);
+    // Every 3 s gives many write-backs in one run: what each costs the run,
+    // and so what one every 30 s costs.
+    const double t3 = mediana(casos[2].rodadas);
+    const int vezes = int(t3 / 3.0);
+    if (vezes > 0) {
+        const double cada = (t3 - base) / vezes;
+        std::printf("custo de cada regravação para o envio: %.0f ms (%d regravações em %.1f s); "
+                    "uma a cada 30 s: %.1f%% do envio\n",
+                    1000 * cada, vezes, t3, 100.0 * cada / 30.0);
     }
     QFile::remove(copia);
     return 0;
