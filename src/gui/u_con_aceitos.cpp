@@ -212,6 +212,8 @@ void TT_con_aceitos::btn_enviarClick()
     connect(m_envio.get(), &SendRun::terminou, this, &TT_con_aceitos::envioTerminou);
     travaControles(true);
     parar->setChecked(false);
+    // Parar takes the send button's place: the bar has no room for both.
+    btn_enviar->hide();
     parar->show();
     onde->setRange(0, std::max(1, modelo()->rowCount()));
     onde->setValue(0);
@@ -253,6 +255,7 @@ void TT_con_aceitos::envioTerminou()
         m_principal->removeEventFilter(this);
     parar->hide();
     parar->setChecked(false);
+    btn_enviar->show();
     const ResultadoEnvio r = run->resultado();
     if (r.fim == FimEnvio::FalhaConexao)
         prompt().information(kMsgFalhaConexao + QLatin1Char('\n') + r.falha);

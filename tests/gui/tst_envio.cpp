@@ -183,6 +183,7 @@ void TstEnvio::controlesTravadosDuranteOEnvio()
     QVERIFY(!e.botao("parar")->isHidden());
     QVERIFY(!e.botao("parar")->isChecked());
     QVERIFY(!e.botao("btn_enviar")->isEnabled());
+    QVERIFY(e.botao("btn_enviar")->isHidden());
     QVERIFY(!e.situacao()->isEnabled());
     QVERIFY(!e.dat("dat1")->isEnabled() && !e.dat("dat2")->isEnabled());
     e.w->dat1Exit();
@@ -201,7 +202,8 @@ void TstEnvio::controlesTravadosDuranteOEnvio()
     QVERIFY(esperaCarga(e.w));
     QCOMPARE(e.receptor.recebidos().size(), 3);
     QVERIFY(e.situacao()->isEnabled() && e.dat("dat1")->isEnabled());
-    QVERIFY(e.botao("btn_enviar")->isEnabled());
+    QVERIFY(e.botao("btn_enviar")->isEnabled() && !e.botao("btn_enviar")->isHidden());
+    QVERIFY(e.botao("parar")->isHidden());
 }
 
 void TstEnvio::falhaDeConexao_data()
