@@ -4,7 +4,6 @@
 #include "fileio.h"
 #include "journals.h"
 #include "review.h"
-#include "tablefile.h"
 
 #include <QFile>
 #include <QHostInfo>

@@ -2,9 +2,9 @@
 // The send run: every record of a loaded accepted journal that is ready to
 // send goes to the reception server as one datagram, strictly one at a
 // time, and the server's reply is stored against it. The run is driven by
-// the socket's and a timer's signals on the caller's thread, with no
-// blocking wait: a window stays responsive between records, and tarvo-cli
-// runs the very same job in its own event loop.
+// the event loop of the caller's thread (the socket becoming readable, one
+// timer for the waits), with no blocking wait: a window stays responsive
+// between records, and tarvo-cli runs the very same job in its own loop.
 #include "periodlock.h"
 #include "result.h"
 
@@ -132,6 +132,7 @@ signals:
 private:
     enum class Estado { Novo, Resolvendo, Enviando, Terminado };
     struct Gravacao;
+    struct Canal;
 
     void hostResolvido(const QHostInfo &info);
     void conecta(const QHostAddress &endereco);
@@ -159,7 +160,6 @@ private:
     bool m_aguardando = false;
     int m_consulta = -1;
     QHostAddress m_endereco;
-    struct Canal;
     std::unique_ptr<Canal> m_canal;
     QTimer *m_espera;
     QDeadlineTimer m_prazo; // of the record waiting for its reply
