@@ -47,3 +47,53 @@ std::unique_ptr<AppState> carregaEstado(const QString &sistema)
     }
     return state;
 }
+
+int leArgumentosPeriodo(const QStringList &args, int opcoes, ArgumentosPeriodo &a)
+{
+    bool temInicio = false, temFim = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        auto valor = [&](QString &dest) {
+            if (i + 1 >= args.size())
+                return false;
+            dest = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (arg == QLatin1String("--sistema")) {
+            ok = valor(a.sistema);
+        } else if (arg == QLatin1String("--inicio")) {
+            ok = valor(a.inicioTexto);
+            temInicio = true;
+        } else if (arg == QLatin1String("--fim")) {
+            ok = valor(a.fimTexto);
+            temFim = true;
+        } else if ((opcoes & kComSituacao) && arg == QLatin1String("--situacao")) {
+            QString s;
+            ok = valor(s);
+            if (ok) {
+                bool numero = false;
+                const int v = s.toInt(&numero);
+                if (!numero || s.size() != 1 || v < 0 || v >= itensSituacao().size())
+                    return erroUso(
+                        QStringLiteral("Situação inválida: %1 (use 0, 1, 2 ou 3)").arg(s));
+                a.situacao = Situacao(v);
+            }
+        } else if ((opcoes & kComRegistros) && arg == QLatin1String("--registros")) {
+            a.registros = true;
+        } else {
+            return erroUso(QStringLiteral("Argumento desconhecido: %1").arg(arg));
+        }
+        if (!ok)
+            return erroUso(QStringLiteral("Falta o valor de %1").arg(arg));
+    }
+    if (!temInicio || !temFim)
+        return erroUso(QStringLiteral("Informe --inicio e --fim."));
+    a.inicio = leData(a.inicioTexto);
+    a.fim = leData(a.fimTexto);
+    if (!a.inicio.isValid() || !a.fim.isValid()) {
+        linhaErro(QStringLiteral("Data informada, incoerente..."));
+        return kErroUso;
+    }
+    return -1;
+}

@@ -3,10 +3,12 @@
 // (UTF-8 on the terminal, one message a line on standard error), the date
 // option and the program's state with its parameters.
 #include "appstate.h"
+#include "review.h"
 
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -26,3 +28,18 @@ QDate leData(const QString &text);
 // parameters file is missing or cannot be read: no command can go on
 // without knowing where the journals are.
 std::unique_ptr<AppState> carregaEstado(const QString &sistema);
+
+// The options of the commands that work on one period's journal.
+struct ArgumentosPeriodo {
+    QString sistema; // empty: the usual rule
+    QString inicioTexto, fimTexto;
+    QDate inicio, fim;
+    Situacao situacao = Situacao::Todos;
+    bool registros = false;
+};
+// Which options besides --sistema, --inicio and --fim a command takes.
+enum OpcoesPeriodo { kComSituacao = 1, kComRegistros = 2 };
+
+// Reads the options; returns -1 when they are good, else the exit code
+// after the message has been written.
+int leArgumentosPeriodo(const QStringList &args, int opcoes, ArgumentosPeriodo &a);

@@ -2,6 +2,7 @@
 // scripted checks. Messages go to standard error as the window would show
 // them; results go to standard output. Both are UTF-8; files stay cp1252.
 #include "comum.h"
+#include "envio.h"
 #include "generation.h"
 #include "journals.h"
 #include "prompt.h"
@@ -78,7 +79,33 @@ const char kAjuda[] =
     "mensagem vai para a saída de erro e o código de saída é 0. Um arquivo que não\n"
     "pôde ser lido, argumentos inválidos, data incoerente ou arquivo de parâmetros\n"
     "ausente dão o código 2, com a mensagem (e o texto do sistema) na saída de erro.\n"
-    "A saída padrão é UTF-8; os arquivos lidos são cp1252.\n";
+    "A saída padrão é UTF-8; os arquivos lidos são cp1252.\n"
+    "\n"
+    "uso: tarvo-cli enviar --sistema PASTA --inicio dd/mm/aaaa --fim dd/mm/aaaa\n"
+    "                      [--situacao 0|1|2|3]\n"
+    "\n"
+    "Envia ao servidor de recepção, um datagrama UDP por registro e um registro por\n"
+    "vez, cada registro do arquivo de aceitos do período (na situação pedida) que\n"
+    "está pronto para enviar, e grava a resposta de cada um no arquivo. O servidor\n"
+    "é o do ambiente dos parâmetros (Ambiente 0: HostDetro, porta 5904; outro:\n"
+    "HostConecta, porta 5611), conforme TARVOCONFIG.INI. Sem resposta em 1 segundo,\n"
+    "o registro continua pronto para enviar. Durante o envio o arquivo é regravado\n"
+    "a cada 30 segundos; o período fica travado para a geração.\n"
+    "\n"
+    "O andamento vai para a saída de erro (uma linha redesenhada num terminal; senão\n"
+    "uma linha a cada 10 segundos). Ao fim a saída padrão traz \"Enviados: N\",\n"
+    "\"Ok: N\", \"Rejeitados: N\", \"Sem resposta: N\", \"Outras respostas: N\" e\n"
+    "\"Envio Realizado !\".\n"
+    "\n"
+    "Códigos de saída:\n"
+    "  0    envio realizado (registros sem resposta incluídos), ou nada a enviar\n"
+    "       (nenhum registro na situação pedida, ou nenhum arquivo do período);\n"
+    "  2    \"Falha na conexão com Servidor Remoto.\" (nome do servidor não encontrado,\n"
+    "       porta recusada...: as respostas já recebidas são gravadas), arquivo que\n"
+    "       não pôde ser lido ou gravado, argumentos inválidos, ou período sendo\n"
+    "       gravado por outro processo;\n"
+    "  130  interrompido por Ctrl-C (143 por SIGTERM): o envio para antes do\n"
+    "       próximo registro e as respostas recebidas são gravadas.\n";
 
 void imprimeResumo(const GridTable &t)
 {
@@ -179,6 +206,11 @@ int gerar(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Without a window there is nothing to share an event loop with: Qt's
+    // own loop costs less per event than GLib's, which counts when a send
+    // run goes through tens of thousands of records a second.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
@@ -193,5 +225,7 @@ int main(int argc, char **argv)
         return comandoAceitos(args.mid(1));
     if (args.first() == QLatin1String("rejeitados"))
         return comandoRejeitados(args.mid(1));
+    if (args.first() == QLatin1String("enviar"))
+        return comandoEnviar(args.mid(1));
     return erroUso(QStringLiteral("Comando desconhecido: %1").arg(args.first()));
 }

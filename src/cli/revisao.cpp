@@ -29,69 +29,9 @@ void appendUtf8(QByteArray &out, QByteArrayView campo)
     out.append(campo);
 }
 
-struct Argumentos {
-    QString sistema; // empty: the usual rule
-    QString inicioTexto, fimTexto;
-    QDate inicio, fim;
-    Situacao situacao = Situacao::Todos;
-    bool registros = false;
-};
-
-// Reads the options; returns -1 when they are good, else the exit code
-// after the message has been written.
-int leArgumentos(const QStringList &args, bool aceitos, Argumentos &a)
-{
-    bool temInicio = false, temFim = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto valor = [&](QString &dest) {
-            if (i + 1 >= args.size())
-                return false;
-            dest = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (arg == QLatin1String("--sistema")) {
-            ok = valor(a.sistema);
-        } else if (arg == QLatin1String("--inicio")) {
-            ok = valor(a.inicioTexto);
-            temInicio = true;
-        } else if (arg == QLatin1String("--fim")) {
-            ok = valor(a.fimTexto);
-            temFim = true;
-        } else if (aceitos && arg == QLatin1String("--situacao")) {
-            QString s;
-            ok = valor(s);
-            if (ok) {
-                bool numero = false;
-                const int v = s.toInt(&numero);
-                if (!numero || s.size() != 1 || v < 0 || v >= itensSituacao().size())
-                    return erroUso(
-                        QStringLiteral("Situação inválida: %1 (use 0, 1, 2 ou 3)").arg(s));
-                a.situacao = Situacao(v);
-            }
-        } else if (aceitos && arg == QLatin1String("--registros")) {
-            a.registros = true;
-        } else {
-            return erroUso(QStringLiteral("Argumento desconhecido: %1").arg(arg));
-        }
-        if (!ok)
-            return erroUso(QStringLiteral("Falta o valor de %1").arg(arg));
-    }
-    if (!temInicio || !temFim)
-        return erroUso(QStringLiteral("Informe --inicio e --fim."));
-    a.inicio = leData(a.inicioTexto);
-    a.fim = leData(a.fimTexto);
-    if (!a.inicio.isValid() || !a.fim.isValid()) {
-        linhaErro(QStringLiteral("Data informada, incoerente..."));
-        return kErroUso;
-    }
-    return -1;
-}
-
 // Loads the period's journal of kind into model. Returns -1 when it was
 // loaded, else the exit code after the message has been written.
-int carrega(const Argumentos &a, JournalKind kind, JournalModel &model)
+int carrega(const ArgumentosPeriodo &a, JournalKind kind, JournalModel &model)
 {
     const std::unique_ptr<AppState> estado = carregaEstado(a.sistema);
     if (!estado)
@@ -150,8 +90,8 @@ void imprimeLinhas(const JournalModel &model, int primeira, int ultima, QByteArr
 
 int comandoAceitos(const QStringList &args)
 {
-    Argumentos a;
-    if (const int codigo = leArgumentos(args, true, a); codigo >= 0)
+    ArgumentosPeriodo a;
+    if (const int codigo = leArgumentosPeriodo(args, kComSituacao | kComRegistros, a); codigo >= 0)
         return codigo;
     JournalModel model(JournalKind::Accepted);
     if (const int codigo = carrega(a, JournalKind::Accepted, model); codigo >= 0)
@@ -170,8 +110,8 @@ int comandoAceitos(const QStringList &args)
 
 int comandoRejeitados(const QStringList &args)
 {
-    Argumentos a;
-    if (const int codigo = leArgumentos(args, false, a); codigo >= 0)
+    ArgumentosPeriodo a;
+    if (const int codigo = leArgumentosPeriodo(args, 0, a); codigo >= 0)
         return codigo;
     JournalModel model(JournalKind::Rejected);
     if (const int codigo = carrega(a, JournalKind::Rejected, model); codigo >= 0)

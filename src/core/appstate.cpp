@@ -16,6 +16,13 @@ bool soDigitos(const QByteArray &s)
             return false;
     return true;
 }
+// A port setting: a whole number from 1 to 65535, else the protocol's port.
+quint16 porta(const QSettings &ini, const QString &chave, quint16 padrao)
+{
+    bool ok = false;
+    const uint v = ini.value(chave).toString().trimmed().toUInt(&ok);
+    return ok && v >= 1 && v <= 65535 ? quint16(v) : padrao;
+}
 } // namespace
 
 Config Config::load(const QString &pastaSistema, const QString &pastaDados)
@@ -31,6 +38,8 @@ Config Config::load(const QString &pastaSistema, const QString &pastaDados)
         c.hostDetro = kHostDetroPadrao;
     if (c.hostConecta.isEmpty())
         c.hostConecta = kHostConectaPadrao;
+    c.portaDetro = porta(ini, QStringLiteral("Recepcao/PortaDetro"), kPortaDetroPadrao);
+    c.portaConecta = porta(ini, QStringLiteral("Recepcao/PortaConecta"), kPortaConectaPadrao);
     // A fixed CNPJ that is not 14 digits would shift every position of every
     // record: keep the default instead.
     QByteArray fixo =

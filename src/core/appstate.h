@@ -8,12 +8,19 @@
 #include <QChar>
 #include <QString>
 
+// The reception servers' ports in the protocol.
+inline constexpr quint16 kPortaDetroPadrao = 5904;
+inline constexpr quint16 kPortaConectaPadrao = 5611;
+
 // Settings that the program reads and never writes, from TARVOCONFIG.INI in
 // the program's folder (or, when the user keeps none there, the one shipped
 // with the program in pastaDados).
 struct Config {
     QString hostDetro;
     QString hostConecta;
+    // The protocol's ports; another value is for a test server.
+    quint16 portaDetro = kPortaDetroPadrao;
+    quint16 portaConecta = kPortaConectaPadrao;
     QByteArray cnpjFixo; // 14 digits in every passenger record
 
     static Config load(const QString &pastaSistema, const QString &pastaDados = {});

@@ -77,6 +77,9 @@ public:
     qsizetype lineOfRow(qsizetype row) const { return m_rows[size_t(row)]; }
     bool isBlankLine(qsizetype line) const { return m_flags[size_t(line)] & kBlank; }
 
+    // The file's bytes as loaded (the replies stored since are not in them).
+    const QByteArray &originalData() const { return m_data; }
+
     // A line without its ending, in its current form (a line given a reply
     // is the rebuilt one).
     QByteArrayView line(qsizetype line) const;

@@ -1,11 +1,15 @@
 #include "u_con_aceitos.h"
 
+#include "Data.h"
 #include "appstate.h"
 #include "journaltablemodel.h"
+#include "prompt.h"
 #include "tablefile.h"
+#include "transmission.h"
 #include "u_MenuPrinc.h"
 #include "u_edita_aceitos.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +22,18 @@
 
 namespace
 {
+// While records go out the grid follows the current one at most this often.
+constexpr qint64 kIntervaloRolagem = 50;
+
+const QString kMsgDiarioAlterado =
+    QStringLiteral("O arquivo do período foi alterado depois de lido. A consulta será refeita; "
+                   "confira os registros e envie de novo.");
+const QString kPerguntaRegravar = QStringLiteral(
+    "As respostas deste envio ainda não estão gravadas no arquivo. Tentar gravar de novo ?");
+const QString kMsgNaoGravado = QStringLiteral(
+    "As respostas deste envio não foram gravadas. Elas continuam na tela até a próxima "
+    "consulta: envie de novo para gravá-las.");
+
 DescricaoRevisao descricaoAceitos()
 {
     DescricaoRevisao d;
@@ -66,6 +82,10 @@ TT_con_aceitos::TT_con_aceitos(AppState &state, Prompt &prompt, FontePeriodo fon
     // A choice in the list loads again, as leaving a date does.
     connect(situacao, &QComboBox::activated, this, &TT_con_aceitos::dat1Exit);
     connect(btn_enviar, &QPushButton::clicked, this, &TT_con_aceitos::btn_enviarClick);
+    connect(parar, &QPushButton::toggled, this, [this](bool baixo) {
+        if (baixo && m_envio)
+            m_envio->pedeParada();
+    });
     connect(consulta, &QTableView::doubleClicked, this, &TT_con_aceitos::consultaDblClick);
 
     status = new QStatusBar(this);
@@ -95,6 +115,12 @@ TT_con_aceitos::TT_con_aceitos(AppState &state, Prompt &prompt, FontePeriodo fon
     rodape()->addWidget(onde);
 
     concluiMontagem({situacao});
+}
+
+TT_con_aceitos::~TT_con_aceitos()
+{
+    // The journal model still lives here: the run writes it back first.
+    m_envio.reset();
 }
 
 ChildForm *TT_con_aceitos::abre(TMenuPrinc &menu)
@@ -158,6 +184,146 @@ void TT_con_aceitos::consultaDblClick()
 
 void TT_con_aceitos::btn_enviarClick()
 {
-    // The send run takes this button over; until then the click does
-    // nothing.
+    if (m_envio || carregando() || modelo()->diario().total() == 0)
+        return;
+    // The period of the journal shown, which is the one written back (a
+    // date typed since, and not yet left, is not).
+    const QDate inicio = inicioDiario();
+    const QDate fim = fimDiario();
+    Result<std::unique_ptr<PeriodLock>> tentativa = travaPeriodoEnvio(state(), inicio, fim);
+    if (!tentativa) {
+        prompt().information(tentativa.error());
+        return;
+    }
+    std::unique_ptr<PeriodLock> trava = std::move(tentativa).value();
+    // What is shown must be what the file holds: the run writes the whole
+    // journal back, and a generation that replaced the file since it was
+    // read would be undone.
+    const QString caminho = state().caminhoTabela(nomeDiario());
+    if (!arquivoIgual(caminho, modelo()->diario().originalData())) {
+        trava.reset();
+        prompt().information(kMsgDiarioAlterado);
+        dat1Exit();
+        return;
+    }
+    m_envio = std::make_unique<SendRun>(modelo()->diario(), caminho, destinoEnvio(state()),
+                                        std::move(trava));
+    connect(m_envio.get(), &SendRun::registroConcluido, this, &TT_con_aceitos::registroEnviado);
+    connect(m_envio.get(), &SendRun::terminou, this, &TT_con_aceitos::envioTerminou);
+    travaControles(true);
+    parar->setChecked(false);
+    // Parar takes the send button's place: the bar has no room for both.
+    btn_enviar->hide();
+    parar->show();
+    onde->setRange(0, std::max(1, modelo()->rowCount()));
+    onde->setValue(0);
+    m_desdeRolagem.invalidate();
+    // Closing the program during the run asks first, as closing this window does.
+    m_principal = window() != this ? window() : nullptr;
+    if (m_principal)
+        m_principal->installEventFilter(this);
+    m_envio->inicia();
+}
+
+void TT_con_aceitos::travaControles(bool travar)
+{
+    btn_enviar->setEnabled(!travar && modelo()->diario().total() > 0);
+    situacao->setEnabled(!travar);
+    for (TDataEdit *d : {dat1, dat2})
+        d->setEnabled(!travar && !modoGeracao());
+}
+
+void TT_con_aceitos::registroEnviado(qsizetype row, bool respondido)
+{
+    if (respondido)
+        modelo()->linhaAlterada(int(row));
+    onde->setValue(int(row) + 1);
+    if (!m_desdeRolagem.isValid() || m_desdeRolagem.elapsed() >= kIntervaloRolagem) {
+        m_desdeRolagem.start();
+        const QModelIndex atual = modelo()->index(int(row), 2);
+        consulta->setCurrentIndex(atual);
+        consulta->scrollTo(atual);
+    }
+}
+
+void TT_con_aceitos::envioTerminou()
+{
+    SendRun *run = m_envio.get();
+    if (!run)
+        return;
+    if (m_principal)
+        m_principal->removeEventFilter(this);
+    parar->hide();
+    parar->setChecked(false);
+    btn_enviar->show();
+    const ResultadoEnvio r = run->resultado();
+    if (r.fim == FimEnvio::FalhaConexao)
+        prompt().information(kMsgFalhaConexao + QLatin1Char('\n') + r.falha);
+    else if (r.fim == FimEnvio::FalhaGravacao)
+        prompt().ioError(r.falha);
+    // Replies that are not in the file yet are not given up lightly.
+    Status gravado = r.gravacao;
+    while (!gravado &&
+           prompt().question(gravado.error() + QStringLiteral("\n\n") + kPerguntaRegravar))
+        gravado = run->gravaDeNovo();
+    onde->setValue(0);
+    // The period's lock goes now; the run itself once its signal is over.
+    run->liberaTrava();
+    m_envio.release()->deleteLater();
+    travaControles(false);
+    if (gravado) {
+        prompt().information(kMsgEnvioRealizado);
+        dat1Exit();
+    } else {
+        prompt().ioError(kMsgNaoGravado);
+    }
+    emit envioConcluido();
+    if (m_sairAoTerminar) {
+        m_sairAoTerminar = false;
+        if (QWidget *principal = window(); principal != this)
+            principal->close();
+    } else if (m_fecharAoTerminar) {
+        m_fecharAoTerminar = false;
+        (parentWidget() ? parentWidget() : this)->close();
+    }
+}
+
+bool TT_con_aceitos::podeFechar(const QString &pergunta, bool *fecharAoTerminar)
+{
+    if (!m_envio)
+        return true;
+    // A run that is ending is showing its messages: the close waits.
+    if (!m_envio->emAndamento())
+        return false;
+    if (!prompt().question(pergunta))
+        return false;
+    if (!m_envio)
+        return true; // it ended while the question was up
+    *fecharAoTerminar = true;
+    parar->setChecked(true);
+    return false;
+}
+
+void TT_con_aceitos::closeEvent(QCloseEvent *event)
+{
+    if (!podeFechar(QStringLiteral("Há um envio em andamento. Deseja parar o envio e fechar "
+                                   "a janela ?"),
+                    &m_fecharAoTerminar)) {
+        event->ignore();
+        return;
+    }
+    TT_revisao::closeEvent(event);
+}
+
+bool TT_con_aceitos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_principal && event->type() == QEvent::Close && m_envio) {
+        if (!podeFechar(QStringLiteral("Há um envio em andamento. Deseja parar o envio e sair "
+                                       "do sistema ?"),
+                        &m_sairAoTerminar)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return TT_revisao::eventFilter(watched, event);
 }

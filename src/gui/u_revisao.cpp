@@ -140,6 +140,10 @@ void TT_revisao::concluiMontagem(const QList<QWidget *> &controles)
 
 void TT_revisao::formActivate()
 {
+    // The mode and the period wait for the end of a send run, which
+    // reloads the journal itself.
+    if (diarioEmUso())
+        return;
     m_modoGeracao = state().modoRevisao() == QLatin1Char('A');
     aplicaModo(m_modoGeracao);
     QPalette cores = dat1->palette();
@@ -161,6 +165,8 @@ void TT_revisao::formActivate()
 
 void TT_revisao::dat1Exit()
 {
+    if (diarioEmUso())
+        return;
     paraCarga();
     std::unique_ptr<JournalModel> anterior = m_modelo->limpa();
     inicioDaCarga();
@@ -170,6 +176,8 @@ void TT_revisao::dat1Exit()
     if (!inicio.isValid() || !fim.isValid())
         return;
     m_nomeDiario = ::nomeDiario(m_descricao.kind, inicio, fim);
+    m_inicio = inicio;
+    m_fim = fim;
     const QString caminho = state().caminhoTabela(m_nomeDiario);
     if (!QFileInfo::exists(caminho))
         return;

@@ -44,13 +44,17 @@ public:
     // Each time the window becomes the active child: in mode "A" the dates
     // come from the generation window (while it is open) and the journal is
     // loaded; otherwise the dates are the user's and nothing is loaded.
+    // Nothing changes while the journal is in use.
     void formActivate() override;
 
     bool modoGeracao() const { return m_modoGeracao; }
     // True from the start of a background read until its rows are shown.
     bool carregando() const { return m_carga != nullptr; }
-    // The journal name of the last load that got as far as the dates.
+    // The journal name of the last load that got as far as the dates, and
+    // its period.
     const QString &nomeDiario() const { return m_nomeDiario; }
+    QDate inicioDiario() const { return m_inicio; }
+    QDate fimDiario() const { return m_fim; }
     JournalTableModel *modelo() const { return m_modelo; }
 
     // The size the window opens with: the grid's columns and about twenty
@@ -72,6 +76,9 @@ protected:
     virtual Situacao situacaoEscolhida() const { return Situacao::Todos; }
     virtual void inicioDaCarga() {}
     virtual void fimDaCarga() {}
+    // True while the shown journal is in use (a send run writes to it): no
+    // load replaces it then, neither a date, a filter nor an activation.
+    virtual bool diarioEmUso() const { return false; }
 
     // Where a view puts its own controls: after the dates in the top bar,
     // and below the grid.
@@ -101,6 +108,7 @@ private:
     QVBoxLayout *m_rodape;
     bool m_modoGeracao = false;
     QString m_nomeDiario;
+    QDate m_inicio, m_fim;
     std::shared_ptr<Carga> m_carga;
     std::thread m_leitor;
     quint64 m_geracao = 0;
