@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -144,11 +145,25 @@ void DailyChart::mostra(const GraficoPeriodo &g)
     falta->setBrush(QBrush(kFalta, Qt::BDiagPattern));
     falta->setBorderColor(kFalta);
 
+    // The day of the month alone while it tells the days apart (a period of
+    // up to a month), else day and month; a long period names one day in
+    // so many, the others get distinct empty labels (an axis's categories
+    // must differ).
     QStringList categorias;
+    for (const DiaGrafico &d : g.dias)
+        categorias << QString::number(d.data.day());
+    const bool soDia =
+        QSet<QString>(categorias.cbegin(), categorias.cend()).size() == categorias.size();
+    const int passo = int((g.dias.size() + 30) / 31);
+    for (int i = 0; i < g.dias.size(); ++i) {
+        if (i % passo)
+            categorias[i] = QString(i, QChar(0x200B));
+        else if (!soDia)
+            categorias[i] = diaMes(g.dias[i].data);
+    }
     qint64 maior = 0;
     const qint64 altura = std::max<qint64>(g.diaUsual, 1);
     for (const DiaGrafico &d : g.dias) {
-        categorias << diaMes(d.data);
         *pagantes << qreal(d.pagantes);
         *gratuidades << qreal(d.gratuidades);
         *falta << (d.movimento == Movimento::Normal ? 0.0 : qreal(altura - d.total()));
@@ -172,7 +187,12 @@ void DailyChart::mostra(const GraficoPeriodo &g)
     QFont pequena = eixoX->labelsFont();
     pequena.setPointSize(7);
     eixoX->setLabelsFont(pequena);
-    eixoX->setLabelsAngle(g.dias.size() > 10 ? -90 : 0);
+    eixoX->setLabelsAngle(soDia ? 0 : -90);
+    eixoX->setTruncateLabels(false);
+    eixoX->setTitleText(QStringLiteral("Data da viagem: %1 a %2")
+                            .arg(g.dias.first().data.toString(QStringLiteral("dd/MM/yyyy")),
+                                 g.dias.last().data.toString(QStringLiteral("dd/MM/yyyy"))));
+    eixoX->setTitleFont(pequena);
     auto *eixoY = new QValueAxis;
     eixoY->setLabelsFont(pequena);
     eixoY->setLabelFormat(QStringLiteral("%.0f"));

@@ -37,8 +37,6 @@ FolderBrowser::FolderBrowser(const QString &nomeArvore, QWidget *parent) : QWidg
             mostra(m_desejada);
     });
     connect(m_arvore, &QTreeView::clicked, this, [this] { m_desejada.clear(); });
-    connect(m_arvore->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { emit pastaMudou(pastaAtual()); });
     connect(m_drive, &QComboBox::activated, this, &FolderBrowser::driveChange);
 
     auto *lay = new QVBoxLayout(this);

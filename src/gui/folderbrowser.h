@@ -23,10 +23,6 @@ public:
     QComboBox *drive() const { return m_drive; }
     QTreeView *arvore() const { return m_arvore; }
 
-signals:
-    // The current folder changed, by the user or by setPastaAtual.
-    void pastaMudou(const QString &pasta);
-
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -142,7 +142,7 @@ TT_gerar_arquivos::TT_gerar_arquivos(TMenuPrinc &menu, QWidget *parent)
     consulta->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     m_modelo = new GridTableModel(&m_resumo, this);
     m_modelo->setCentredColumns({0, 1, 2, 3, 4});
-    configuraGrade(consulta, m_modelo, {96, 86, 86, 96, 76});
+    configuraGrade(consulta, m_modelo, {104, 92, 92, 104, 84});
     consulta->horizontalHeader()->setFont(arial(8, true));
     consulta->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     consulta->horizontalHeader()->setStretchLastSection(false);
@@ -192,7 +192,11 @@ TT_gerar_arquivos::TT_gerar_arquivos(TMenuPrinc &menu, QWidget *parent)
     parar->setFixedHeight(20);
     parar->hide();
     connect(parar, &QPushButton::clicked, this, &TT_gerar_arquivos::pararClick);
-    auto *rodape = new QHBoxLayout;
+    // The same height with Parar shown or not: nothing above moves.
+    auto *linhaProgresso = new QWidget(this);
+    linhaProgresso->setFixedHeight(22);
+    auto *rodape = new QHBoxLayout(linhaProgresso);
+    rodape->setContentsMargins(0, 0, 0, 0);
     rodape->setSpacing(6);
     rodape->addWidget(status1, 1);
     rodape->addWidget(parar);
@@ -206,7 +210,7 @@ TT_gerar_arquivos::TT_gerar_arquivos(TMenuPrinc &menu, QWidget *parent)
     grade->addWidget(gbPeriodo, 1, 0);
     grade->addLayout(botoes, 1, 1, Qt::AlignVCenter);
     grade->addWidget(status, 2, 0, 1, 2);
-    grade->addLayout(rodape, 3, 0, 1, 2);
+    grade->addWidget(linhaProgresso, 3, 0, 1, 2);
     grade->setColumnMinimumWidth(0, 250);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(0, 1);

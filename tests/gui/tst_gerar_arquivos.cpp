@@ -179,6 +179,7 @@ private slots:
     void erroFatalMantemBotoes();
     void pararMantemDiariosAnteriores();
     void segundoGravadorRecusado();
+    void falhaDoDiarioMostrada();
     void naoFechaDuranteORun();
     void fecharComParadaFechaAoFim();
     void destruidaDuranteORunParaOsDiarios();
@@ -432,6 +433,24 @@ void TstGerarArquivos::segundoGravadorRecusado()
         QCOMPARE(j.prompt.lastText(), kMsgSucesso);
         QCOMPARE(leArquivo(j.aceitos()), leArquivo(kEsperado + nomeDiarioAceitos(kInicio, kFim)));
     }
+}
+
+void TstGerarArquivos::falhaDoDiarioMostrada()
+{
+    // The journals' folder does not exist: the system's text, naming the
+    // journal, and nothing read.
+    Janela j;
+    const QString ausente = j.amb.saida + "nao/existe/";
+    gravaArquivo(j.amb.sistema + "TARVOPARAMETROS.CRV", parametros(j.amb.sistema, ausente));
+    QVERIFY(j.amb.state->carregaParametros().value());
+    j.periodo();
+    QVERIFY(j.processa());
+    QCOMPARE(j.prompt.shown.size(), 1);
+    QCOMPARE(j.prompt.shown.first().kind, ScriptedPrompt::Kind::IoError);
+    QVERIFY2(j.prompt.lastText().contains(ausente + "TVL_ACEITOS_"),
+             qPrintable(j.prompt.lastText()));
+    QCOMPARE(j.botoes(), (QList<bool>{true, false, false}));
+    QVERIFY(j.linhasResumo().isEmpty());
 }
 
 void TstGerarArquivos::naoFechaDuranteORun()
