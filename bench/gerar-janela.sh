@@ -2,14 +2,15 @@
 # Runs a generation from the generation window (offscreen) and prints how
 # live the windows stayed: the longest gap between the window thread's
 # timer ticks (asked for every 5 ms), between the window's progress signals,
-# and between moves and repaints of the progress bar while files are read.
+# and between moves of the progress bar while files are read, and the
+# longest gap of the loop at the end (journals, summary and chart shown).
 # Two runs: over a synthetic tree of N card uses, and over one ticketing file
 # of about 1 GB. The goal is at most 100 ms for each gap.
 #
 #   bench/gerar-janela.sh [card uses of the tree, default 5000000]
 #
-# With TARVO_CAPTURAS=PASTA the main window is also saved as PNG before,
-# during and after the tree's run, and with the chart shown.
+# With TARVO_CAPTURAS=PASTA a third run, over the tree, saves the main window
+# as PNG before, during and after the run, and with the chart shown.
 # The Release build goes to build/bench-janela (TARVO_BENCH_JANELA_BUILD to
 # change it), the trees to bench/out (both ignored by git).
 set -euo pipefail
@@ -52,5 +53,9 @@ roda() { # FOLDER [capturas]
 arvore "$out/arvore-$usos" --usos "$usos"
 # One file: more card uses a file than the tree has.
 arvore "$out/arquivo-1g" --usos 5000000 --usos-por-arquivo 20000000
-roda "$out/arvore-$usos" "${TARVO_CAPTURAS:-}"
+roda "$out/arvore-$usos"
 roda "$out/arquivo-1g"
+# The screenshots stop the loop while they are taken: a run of their own.
+if [ -n "${TARVO_CAPTURAS:-}" ]; then
+  roda "$out/arvore-$usos" "$TARVO_CAPTURAS"
+fi

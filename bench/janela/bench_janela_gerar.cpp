@@ -1,10 +1,14 @@
 // Runs a generation from the generation window (offscreen) over a ticketing
-// tree and measures how live the windows stay: a timer on the window's
-// thread asks to run every 5 ms, and the longest gap between its runs is the
-// longest time nothing could be repainted; the progress bar's repaints and
-// the progress signals give the longest time the run was seen standing
-// still while it read. With --capturas the main window is saved as PNG
-// before, during and after the run, and with the chart shown.
+// tree and measures how live the windows stay. A timer on the window's
+// thread asks to run every 5 ms: the longest gap between its runs is the
+// longest time nothing could be repainted. The window's progress signals
+// and the progress bar's moves give the longest time the run was seen
+// standing still. Figures are given for the reading (from Processar to the
+// bar's last move before the end) and for the end (the journals written,
+// the summary and the chart shown). With --capturas the main window is
+// saved as PNG before, during and after the run, and with the chart shown;
+// a capture stops the loop for a while, so such a run's figures do not
+// count.
 //
 //   bench_janela_gerar --sistema PASTA --origem PASTA --inicio dd/mm/aaaa
 //                      --fim dd/mm/aaaa [--capturas PASTA]
@@ -16,54 +20,40 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
-// The moments it is told of, and the longest gap between them.
-struct Intervalo {
+// The moments it is told of.
+struct Momentos {
     const QElapsedTimer &relogio;
-    std::vector<qint64> momentos;
-    void marca() { momentos.push_back(relogio.elapsed()); }
-    qint64 vezes() const { return qint64(momentos.size()); }
-    // The longest gap, leaving out the last ones (the end of the run, when
-    // the journals are written to disk and nothing is read any more).
-    qint64 maior(size_t semUltimos = 0) const
+    std::vector<qint64> t;
+    void marca() { t.push_back(relogio.elapsed()); }
+    // The longest gap between two moments within [de, ate], the bounds
+    // counted as moments.
+    qint64 maior(qint64 de, qint64 ate) const
     {
-        qint64 m = 0;
-        for (size_t i = 1; i + semUltimos < momentos.size(); ++i)
-            m = std::max(m, momentos[i] - momentos[i - 1]);
-        return m;
+        qint64 m = 0, antes = de;
+        for (qint64 x : t) {
+            if (x <= de || x > ate)
+                continue;
+            m = std::max(m, x - antes);
+            antes = x;
+        }
+        return std::max(m, ate - antes);
     }
-    qint64 ultimo() const
+    qint64 quantos(qint64 de, qint64 ate) const
     {
-        return momentos.size() < 2 ? 0 : momentos.back() - momentos[momentos.size() - 2];
+        return qint64(
+            std::count_if(t.begin(), t.end(), [&](qint64 x) { return x > de && x <= ate; }));
     }
-};
-
-// Counts the paint events of a widget.
-class Pinturas : public QObject
-{
-public:
-    Pinturas(QWidget *w, Intervalo &i) : m_intervalo(i) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            m_intervalo.marca();
-        return false;
-    }
-
-private:
-    Intervalo &m_intervalo;
 };
 
 // Messages go to standard error; every question is answered OK.
@@ -132,15 +122,13 @@ int main(int argc, char **argv)
 
     QElapsedTimer relogio;
     relogio.start();
-    Intervalo laco{relogio}, sinais{relogio}, barra{relogio};
+    Momentos tiques{relogio}, sinais{relogio}, avancos{relogio};
     QTimer tique;
     tique.setInterval(5);
-    QObject::connect(&tique, &QTimer::timeout, [&] { laco.marca(); });
+    QObject::connect(&tique, &QTimer::timeout, [&] { tiques.marca(); });
     QObject::connect(w, &TT_gerar_arquivos::andamento, [&] { sinais.marca(); });
     auto *status1 = w->findChild<QProgressBar *>(QStringLiteral("status1"));
-    Pinturas pinturas(status1, barra);
-    Intervalo movimentos{relogio};
-    QObject::connect(status1, &QProgressBar::valueChanged, [&] { movimentos.marca(); });
+    QObject::connect(status1, &QProgressBar::valueChanged, [&] { avancos.marca(); });
     bool capturouDurante = false;
     QObject::connect(w, &TT_gerar_arquivos::andamento, [&] {
         if (!capturouDurante && status1->maximum() > 1 &&
@@ -160,29 +148,30 @@ int main(int argc, char **argv)
     const qint64 comeco = relogio.elapsed();
     QTimer::singleShot(0, w, &TT_gerar_arquivos::processarClick);
     fimDoRun.exec();
-    const qint64 total = relogio.elapsed() - comeco;
+    const qint64 termino = relogio.elapsed();
     tique.stop();
-    status1->removeEventFilter(&pinturas);
     gira(300);
     captura("depois");
     w->findChild<QTabWidget *>(QStringLiteral("abas"))->setCurrentIndex(1);
     gira(300);
     captura("grafico");
 
-    std::printf("run: %s em %.2f s\n", resultado == FimGeracao::Sucesso ? "sucesso" : "falhou",
-                double(total) / 1000);
-    std::printf("maior intervalo entre tiques do laço (5 ms): %lld ms em %lld tiques\n",
-                qlonglong(laco.maior()), qlonglong(laco.vezes()));
-    std::printf("maior intervalo entre sinais de andamento: %lld ms em %lld sinais\n",
-                qlonglong(sinais.maior()), qlonglong(sinais.vezes()));
-    // The bar's last move is the end shown after the journals were written:
-    // the gap before it is the last file and the writing, told apart.
-    std::printf("maior intervalo entre avanços da barra durante a leitura: %lld ms em %lld "
-                "avanços (último: %lld ms, fim do último arquivo e gravação dos diários)\n",
-                qlonglong(movimentos.maior(1)), qlonglong(movimentos.vezes()),
-                qlonglong(movimentos.ultimo()));
-    std::printf("maior intervalo entre pinturas da barra durante a leitura: %lld ms em %lld "
-                "pinturas\n",
-                qlonglong(barra.maior(1)), qlonglong(barra.vezes()));
+    // The bar's last move is the end shown after the journals were written;
+    // the one before it, the last seen while reading.
+    const qint64 leitura = avancos.t.size() >= 2 ? avancos.t[avancos.t.size() - 2] : termino;
+    std::printf("run: %s em %.2f s (leitura %.2f s, fim %.2f s)%s\n",
+                resultado == FimGeracao::Sucesso ? "sucesso" : "falhou",
+                double(termino - comeco) / 1000, double(leitura - comeco) / 1000,
+                double(termino - leitura) / 1000,
+                capturas.isEmpty() ? "" : " -- com capturas: os números não valem");
+    std::printf("leitura: maior intervalo entre tiques do laço (5 ms) %lld ms, entre sinais de "
+                "andamento %lld ms (%lld sinais), entre avanços da barra %lld ms (%lld avanços)\n",
+                qlonglong(tiques.maior(comeco, leitura)), qlonglong(sinais.maior(comeco, leitura)),
+                qlonglong(sinais.quantos(comeco, leitura)),
+                qlonglong(avancos.maior(comeco, leitura)),
+                qlonglong(avancos.quantos(comeco, leitura)));
+    std::printf("fim (gravação dos diários, resumo e gráfico): maior intervalo entre tiques do "
+                "laço %lld ms\n",
+                qlonglong(tiques.maior(leitura, termino)));
     return resultado == FimGeracao::Sucesso ? 0 : 1;
 }
