@@ -388,11 +388,18 @@ ResultadoGeracao GenerationRun::executa()
         return recusada;
     }
     m_emAndamento = true;
+    // A stop asked for before the run got here (from another thread, just
+    // after starting it) ends it at its first check; the request is
+    // cleared when the run ends, so that the next one starts afresh.
     struct Fim {
         bool &flag;
-        ~Fim() { flag = false; }
-    } fimDoRun{m_emAndamento};
-    m_parada = false;
+        std::atomic<bool> &parada;
+        ~Fim()
+        {
+            flag = false;
+            parada = false;
+        }
+    } fimDoRun{m_emAndamento, m_parada};
     m_resumo.reset(kLinhasResumo + 1);
     m_contagens.clear();
     m_pares.clear();
@@ -454,6 +461,11 @@ ResultadoGeracao GenerationRun::executa()
     sink.comecaRun();
     TicketingReader leitor(&m_prompt);
     leitor.setPedidoParada(&m_parada);
+    if (m_progressoLeitura)
+        leitor.setProgressoBloco([this](qint64 lidos, qint64 tamanho) {
+            atualizaResumo(false);
+            m_progressoLeitura(lidos, tamanho);
+        });
 
     auto doPeriodo = [this](int i) {
         const QDate coleta = dataColeta(m_dirs[i].texto);
@@ -520,6 +532,11 @@ ResultadoGeracao GenerationRun::executa()
         }
     }
 
+    // A stop that came after the last file still keeps the earlier journals.
+    if (m_parada) {
+        diarios.descarta();
+        return termina(FimGeracao::Interrompida);
+    }
     if (Status s = diarios.confirma(); !s) {
         res.erro = s.error();
         return termina(FimGeracao::FalhaDiario);

@@ -118,16 +118,21 @@ class GenerationRun
 public:
     // Called once per found file before it is handled: index from 0.
     using Progresso = std::function<void(int indice, int total, const QString &caminho)>;
+    // Called inside a file read from disk in blocks, after each block: the
+    // bytes of the file read so far and its size. The summary is brought up
+    // to date just before.
+    using ProgressoLeitura = std::function<void(qint64 lidos, qint64 tamanho)>;
 
     GenerationRun(const AppState &state, Prompt &prompt);
 
     void setPeriodo(QDate inicio, QDate fim);
     void setPastaOrigem(const QString &pasta);
     void setProgresso(Progresso p) { m_progresso = std::move(p); }
+    void setProgressoLeitura(ProgressoLeitura p) { m_progressoLeitura = std::move(p); }
 
     // Asks a running run to stop; checked before each file and now and then
     // inside a long one. Safe to call from the progress callback and from
-    // another thread.
+    // another thread, also just before executa starts there.
     void pedeParada() { m_parada = true; }
 
     // Runs the whole generation. The reprocess question belongs to the
@@ -138,8 +143,10 @@ public:
     ResultadoGeracao executa();
     bool emAndamento() const { return m_emAndamento; }
 
-    // The summary as it stands (updated after each file), and the files
-    // found by the last scan.
+    // The summary as it stands (updated after each file, and after each
+    // block while a reading progress is set), and the files found by the
+    // last scan. Read them on the run's thread (in the callbacks) while the
+    // run goes.
     const GridTable &resumo() const { return m_resumo; }
     const QList<ArquivoEncontrado> &dirs() const { return m_dirs; }
     const ListasConsulta &listas() const { return m_listas; }
@@ -161,6 +168,7 @@ private:
     QDate m_inicio, m_fim;
     QString m_pasta;
     Progresso m_progresso;
+    ProgressoLeitura m_progressoLeitura;
     std::atomic<bool> m_parada = false;
     bool m_emAndamento = false;
 

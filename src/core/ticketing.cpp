@@ -477,6 +477,8 @@ Result<TicketingReader::Resultado> TicketingReader::leArquivo(const ArquivoEncon
         fim = trataLinha(l, sink);
         return fim == Passo::Segue;
     };
+    const qint64 tamanho = m_progressoBloco ? f.size() : 0;
+    qint64 lidos = 0;
     for (;;) {
         const qint64 n = f.read(m_buffer.data(), kBloco);
         if (n < 0)
@@ -488,6 +490,9 @@ Result<TicketingReader::Resultado> TicketingReader::leArquivo(const ArquivoEncon
         }
         if (!m_separador.alimenta(QByteArrayView(m_buffer.constData(), n), porLinha))
             break;
+        lidos += n;
+        if (m_progressoBloco)
+            m_progressoBloco(lidos, std::max(tamanho, lidos));
     }
     return resultadoDe(fim);
 }

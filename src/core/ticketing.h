@@ -147,6 +147,12 @@ public:
     // A stop request checked now and then inside a long file.
     void setPedidoParada(const std::atomic<bool> *pedido) { m_parada = pedido; }
 
+    // Told after each block of a file read from disk has been handled: the
+    // bytes read so far and the file's size when it was opened. A window
+    // shows with it how far a file of gigabytes has got.
+    using ProgressoBloco = std::function<void(qint64 lidos, qint64 tamanho)>;
+    void setProgressoBloco(ProgressoBloco progresso) { m_progressoBloco = std::move(progresso); }
+
     // Fails when the system fails in the middle of the file: the text names
     // the file and gives the system's reason, and the run ends there.
     Result<Resultado> leArquivo(const ArquivoEncontrado &arquivo, LeitorSink &sink);
@@ -166,6 +172,7 @@ private:
 
     Prompt *m_prompt;
     const std::atomic<bool> *m_parada = nullptr;
+    ProgressoBloco m_progressoBloco;
     QByteArray m_buffer;
     SeparadorLinhas m_separador;
     std::array<char, 8> m_horaAnterior{};

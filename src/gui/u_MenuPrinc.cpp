@@ -11,6 +11,7 @@
 #include "u_cad_veiculos.h"
 #include "u_con_aceitos.h"
 #include "u_con_rejeitados.h"
+#include "u_gerar_arquivos.h"
 #include "u_primeiros_passos.h"
 
 #include <QAction>
@@ -100,10 +101,6 @@ TMenuPrinc::TMenuPrinc(AppState &state, Prompt &prompt, QWidget *parent)
     menu400 = menuBar()->addMenu(QStringLiteral("Sobre"));
     menu400->setObjectName(QStringLiteral("menu400"));
     S1 = acaoMenu(menu400, "S1", QStringLiteral("Sobre o Aplicativo"), &TMenuPrinc::S1Click);
-
-    // Windows that are not built yet stay visible but cannot be opened.
-    for (QAction *a : {G1})
-        a->setEnabled(false);
 
     // A permanent widget: a temporary message would be cleared by the first
     // status tip of a menu.
@@ -206,7 +203,10 @@ void TMenuPrinc::A1Click()
                [this] { return new TT_cad_aplicacoes(m_state, m_prompt); });
 }
 
-void TMenuPrinc::G1Click() {}
+void TMenuPrinc::G1Click()
+{
+    TT_gerar_arquivos::abre(*this);
+}
 
 void TMenuPrinc::E1Click()
 {
@@ -227,6 +227,15 @@ void TMenuPrinc::S1Click()
 
 void TMenuPrinc::closeEvent(QCloseEvent *event)
 {
+    // A generation under way is never cut off: closing asks to stop it
+    // first, and the program stays until it has ended.
+    if (auto *geracao =
+            qobject_cast<TT_gerar_arquivos *>(janela(QStringLiteral("TT_gerar_arquivos")));
+        geracao && geracao->emAndamento()) {
+        geracao->perguntaParada();
+        event->ignore();
+        return;
+    }
     if (m_prompt.question(QStringLiteral("Deseja sair do Sistema ?")))
         event->accept();
     else

@@ -3,10 +3,8 @@
 
 #include <functional>
 
-class QComboBox;
-class QFileSystemModel;
+class FolderBrowser;
 class QPushButton;
-class QTreeView;
 
 // The folder picker: a list of the machine's volumes and, below it, the
 // folders of the chosen volume. Created once and kept hidden between uses,
@@ -39,17 +37,10 @@ public slots:
     void validaClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void driveChange(int index);
-    void mostra(const QString &path);
-
-    QComboBox *drive;
-    QTreeView *diretor;
+    FolderBrowser *m_pastas;
     QPushButton *valida;
-    QFileSystemModel *m_modelo;
-    QString m_desejada; // the folder to bring into view while it loads
     std::function<bool(const QString &)> m_confere;
 };

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -80,6 +81,8 @@ private slots:
     void diarioQueNaoPodeSerCriado();
     void falhaAoGravarDiario();
     void paradaPedidaNoProgresso();
+    void progressoDentroDoArquivo();
+    void paradaAntesDoInicio();
     void semCadastros();
     void periodoInvertido();
     void limitesDoPeriodo_data();
@@ -361,6 +364,86 @@ void TestGeneration::paradaPedidaNoProgresso()
     // The summary shows what was counted before the stop, without TOTAL.
     QCOMPARE(linhasResumo(res.resumo).size(), 2);
     QCOMPARE(res.resumo.cell(1, 4), QString());
+}
+
+// A file too large to be read ahead is read in blocks: after each one the
+// run says how far it got, with the summary brought up to date; the
+// journals are the same as without it.
+void TestGeneration::progressoDentroDoArquivo()
+{
+    Ambiente amb(false);
+    QByteArray grande = kCabecalho + "\r\n" + viagem("0000000501", "00101") + "\r\n";
+    int usos = 0;
+    for (; grande.size() < (9 << 20); ++usos) {
+        const int i = usos;
+        grande +=
+            uso(dia(QDate(2024, 1, 2 + i % 20)), 1 + i % 80000, "1", i % 3 ? "0200" : "0499") +
+            "\r\n";
+    }
+    const QString arquivo = amb.origem + QStringLiteral("/COLETA_20240131/TG0100.TXT");
+    QVERIFY(gravaArquivo(arquivo, grande));
+
+    ScriptedPrompt p;
+    GenerationRun semProgresso(*amb.state, p);
+    semProgresso.setPeriodo(kInicio, kFim);
+    semProgresso.setPastaOrigem(amb.origem);
+    QCOMPARE(semProgresso.executa().fim, FimGeracao::Sucesso);
+    const QByteArray aceitos = leArquivo(amb.aceitos());
+    const QByteArray rejeitados = leArquivo(amb.rejeitados());
+    QCOMPARE(aceitos.count('\n'), usos);
+
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    QList<qint64> lidos;
+    QList<qint64> contados;
+    run.setProgressoLeitura([&](qint64 l, qint64 tamanho) {
+        QCOMPARE(tamanho, qint64(grande.size()));
+        lidos << l;
+        qint64 n = 0;
+        for (int r = 1; r < run.resumo().rowCount(); ++r)
+            n += run.resumo().cell(r, 2).toLongLong() + run.resumo().cell(r, 3).toLongLong();
+        contados << n;
+    });
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(lidos.size(), 9 + 1);
+    QCOMPARE(lidos.first(), qint64(1 << 20));
+    QCOMPARE(lidos.last(), qint64(grande.size()));
+    QVERIFY(std::is_sorted(lidos.begin(), lidos.end()));
+    // The summary moves inside the file.
+    QVERIFY(contados.first() > 0);
+    QVERIFY(contados[4] > contados.first());
+    QVERIFY(std::is_sorted(contados.begin(), contados.end()));
+    QCOMPARE(leArquivo(amb.aceitos()), aceitos);
+    QCOMPARE(leArquivo(amb.rejeitados()), rejeitados);
+    QVERIFY(p.shown.isEmpty());
+}
+
+// A stop asked for from another thread before the run has begun is not
+// lost: the run ends at its first check; the next run starts afresh.
+void TestGeneration::paradaAntesDoInicio()
+{
+    Ambiente amb;
+    gravaArquivo(amb.aceitos(), "antigo\r\n");
+    ScriptedPrompt p;
+    GenerationRun run(*amb.state, p);
+    run.setPeriodo(kInicio, kFim);
+    run.setPastaOrigem(amb.origem);
+    run.pedeParada();
+    QCOMPARE(run.executa().fim, FimGeracao::Interrompida);
+    QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
+    QVERIFY(p.shown.isEmpty());
+    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+
+    // Nor with no file to read, where no file's check comes.
+    Ambiente vazio(false);
+    gravaArquivo(vazio.aceitos(), "antigo\r\n");
+    GenerationRun semArquivos(*vazio.state, p);
+    semArquivos.setPeriodo(kInicio, kFim);
+    semArquivos.setPastaOrigem(vazio.origem);
+    semArquivos.pedeParada();
+    QCOMPARE(semArquivos.executa().fim, FimGeracao::Interrompida);
+    QCOMPARE(leArquivo(vazio.aceitos()), QByteArray("antigo\r\n"));
 }
 
 void TestGeneration::semCadastros()

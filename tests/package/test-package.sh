@@ -31,7 +31,7 @@ echo "pacote: $deb ($((SECONDS - inicio)) s com a compilação e o lintian)"
 versao=$(sed -n 's/^project(TarvoLite VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ] || falha "versão $(dpkg-deb -f "$deb" Version) != $versao"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libc6 libqt6core6 libqt6widgets6 libstdc++6 qt6-qpa-plugins; do
+for d in libc6 libqt6core6 libqt6widgets6 libqt6charts6 libstdc++6 qt6-qpa-plugins; do
   [[ ", $depends," == *", $d "* || ", $depends," == *", $d,"* ]] || falha "Depends sem $d: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || falha "sem Maintainer"
