@@ -17,6 +17,10 @@ public:
     }
 
     virtual void formActivate() {}
+    // The program is about to close. A window whose job must not be cut off
+    // (a run, a send) asks the user to stop it and returns false: the
+    // program stays open until the job has ended.
+    virtual bool liberaSaida() { return true; }
     // The frame of the sub-window that holds this form.
     virtual Qt::WindowFlags subWindowFlags() const
     {

@@ -227,14 +227,14 @@ void TMenuPrinc::S1Click()
 
 void TMenuPrinc::closeEvent(QCloseEvent *event)
 {
-    // A generation under way is never cut off: closing asks to stop it
-    // first, and the program stays until it has ended.
-    if (auto *geracao =
-            qobject_cast<TT_gerar_arquivos *>(janela(QStringLiteral("TT_gerar_arquivos")));
-        geracao && geracao->emAndamento()) {
-        geracao->perguntaParada();
-        event->ignore();
-        return;
+    // A generation or a send under way is never cut off: its window asks to
+    // stop it first, and the program stays until it has ended.
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(m_janelas)) {
+        auto *form = sub ? qobject_cast<ChildForm *>(sub->widget()) : nullptr;
+        if (form && !form->liberaSaida()) {
+            event->ignore();
+            return;
+        }
     }
     if (m_prompt.question(QStringLiteral("Deseja sair do Sistema ?")))
         event->accept();

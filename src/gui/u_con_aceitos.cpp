@@ -218,10 +218,6 @@ void TT_con_aceitos::btn_enviarClick()
     onde->setRange(0, std::max(1, modelo()->rowCount()));
     onde->setValue(0);
     m_desdeRolagem.invalidate();
-    // Closing the program during the run asks first, as closing this window does.
-    m_principal = window() != this ? window() : nullptr;
-    if (m_principal)
-        m_principal->installEventFilter(this);
     m_envio->inicia();
 }
 
@@ -251,8 +247,6 @@ void TT_con_aceitos::envioTerminou()
     SendRun *run = m_envio.get();
     if (!run)
         return;
-    if (m_principal)
-        m_principal->removeEventFilter(this);
     parar->hide();
     parar->setChecked(false);
     btn_enviar->show();
@@ -315,15 +309,11 @@ void TT_con_aceitos::closeEvent(QCloseEvent *event)
     TT_revisao::closeEvent(event);
 }
 
-bool TT_con_aceitos::eventFilter(QObject *watched, QEvent *event)
+bool TT_con_aceitos::liberaSaida()
 {
-    if (watched == m_principal && event->type() == QEvent::Close && m_envio) {
-        if (!podeFechar(QStringLiteral("Há um envio em andamento. Deseja parar o envio e sair "
-                                       "do sistema ?"),
-                        &m_sairAoTerminar)) {
-            event->ignore();
-            return true;
-        }
-    }
-    return TT_revisao::eventFilter(watched, event);
+    // Closing the program during the run asks first, as closing this window
+    // does; the program closes once the run has ended.
+    return podeFechar(
+        QStringLiteral("Há um envio em andamento. Deseja parar o envio e sair do sistema ?"),
+        &m_sairAoTerminar);
 }

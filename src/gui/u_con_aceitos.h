@@ -4,7 +4,6 @@
 #include "u_revisao.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 
 #include <memory>
 
@@ -50,7 +49,7 @@ protected:
     void fimDaCarga() override;
     bool diarioEmUso() const override { return m_envio != nullptr; }
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool liberaSaida() override;
 
 private:
     QComboBox *situacao;
@@ -68,7 +67,6 @@ private:
     bool podeFechar(const QString &pergunta, bool *fecharAoTerminar);
 
     std::unique_ptr<SendRun> m_envio;
-    QPointer<QWidget> m_principal; // watched for its close during a run
     QElapsedTimer m_desdeRolagem;
     bool m_fecharAoTerminar = false;
     bool m_sairAoTerminar = false;

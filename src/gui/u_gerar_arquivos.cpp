@@ -515,6 +515,14 @@ void TT_gerar_arquivos::terminaRun()
     }
 }
 
+bool TT_gerar_arquivos::liberaSaida()
+{
+    if (!emAndamento())
+        return true;
+    perguntaParada();
+    return false;
+}
+
 void TT_gerar_arquivos::closeEvent(QCloseEvent *event)
 {
     if (emAndamento()) {

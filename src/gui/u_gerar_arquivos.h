@@ -50,6 +50,7 @@ public:
     // While a run goes: asks whether to stop it, and asks the run to stop on
     // OK. False when nothing goes or the user keeps it going.
     bool perguntaParada();
+    bool liberaSaida() override;
 
     const GridTable &resumo() const { return m_resumo; }
     DailyChart *grafico() const { return m_grafico; }
