@@ -8,25 +8,17 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <thread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
 // The largest datagram that UDP carries.
 constexpr qsizetype kMaiorDatagrama = 65536;
-// Datagrams taken from the socket by one call: the reply and whatever came
-// with it.
-constexpr unsigned kLote = 8;
 // Pieces in which a journal is compared with its file.
 constexpr qint64 kPedacoComparacao = 4 << 20;
 
@@ -102,52 +94,54 @@ struct SendRun::Gravacao {
     Status status;
 };
 
-// The socket of one stretch of the run: a UDP socket of the system,
-// connected to the server, so that the system hands it only the server's
-// datagrams, and watched by the event loop. The reply and whatever else
-// waits come out in one call, so nothing that waited is left to be taken
-// for the next record's reply.
+// The socket of one stretch of the run, connected to the server, so that
+// the system hands it only the server's datagrams.
 struct SendRun::Canal {
-    int fd = -1;
-    QSocketNotifier *leitura = nullptr;
+    QUdpSocket *socket = nullptr;
 
     ~Canal()
     {
-        if (leitura) {
+        if (socket) {
             // It may be the one whose signal is running now.
-            leitura->setEnabled(false);
-            leitura->deleteLater();
+            socket->disconnect();
+            socket->abort();
+            socket->deleteLater();
         }
-        if (fd >= 0)
-            ::close(fd);
     }
 
-    // 0, or the system's error number.
-    int abre(const QHostAddress &endereco, quint16 porta)
+    // Empty, or the system's reason.
+    QString abre(const QHostAddress &endereco, quint16 porta, QObject *dono)
     {
-        sockaddr_storage destino{};
-        socklen_t tamanho = 0;
-        if (endereco.protocol() == QAbstractSocket::IPv6Protocol) {
-            auto *a = reinterpret_cast<sockaddr_in6 *>(&destino);
-            a->sin6_family = AF_INET6;
-            a->sin6_port = htons(porta);
-            const Q_IPV6ADDR ip = endereco.toIPv6Address();
-            std::memcpy(&a->sin6_addr, ip.c, sizeof ip.c);
-            a->sin6_scope_id = endereco.scopeId().toUInt();
-            tamanho = sizeof *a;
-        } else {
-            auto *a = reinterpret_cast<sockaddr_in *>(&destino);
-            a->sin_family = AF_INET;
-            a->sin_port = htons(porta);
-            a->sin_addr.s_addr = htonl(endereco.toIPv4Address());
-            tamanho = sizeof *a;
+        socket = new QUdpSocket(dono);
+        // An address, not a name: the socket is connected when this returns.
+        socket->connectToHost(endereco, porta);
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return socket->errorString();
+        return {};
+    }
+
+    // Takes every datagram waiting; the first one (when wanted) into
+    // destino. Gives how many bytes went there (-1 when none came), or a
+    // socket error's text in erro: after a record went out, a refused port
+    // shows here as the read's failure.
+    qsizetype le(QByteArray *destino, QString *erro)
+    {
+        qsizetype primeiro = -1;
+        for (;;) {
+            char *dados = primeiro < 0 && destino ? destino->data() : nullptr;
+            const qint64 n = socket->readDatagram(dados, dados ? destino->size() : 0);
+            if (n < 0) {
+                const auto e = socket->error();
+                if (e != QAbstractSocket::TemporaryError &&
+                    e != QAbstractSocket::UnknownSocketError && erro)
+                    *erro = socket->errorString();
+                return primeiro;
+            }
+            if (primeiro < 0 && destino)
+                primeiro = qsizetype(n);
+            if (!socket->hasPendingDatagrams())
+                return primeiro;
         }
-        fd = ::socket(destino.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return errno;
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&destino), tamanho) != 0)
-            return errno;
-        return 0;
     }
 };
 
@@ -219,51 +213,52 @@ void SendRun::conecta(const QHostAddress &endereco)
     m_endereco = endereco;
     m_estado = Estado::Enviando;
     m_trocaSocket = true;
-    if (const int erro = enviaAtual())
+    if (const QString erro = enviaAtual(); !erro.isEmpty())
         falha(motivoFalha(erro));
 }
 
-int SendRun::abreCanal()
+QString SendRun::abreCanal()
 {
     // The new socket takes its port while the old one still holds its own,
     // so the two never share one; the old one then closes, and a reply that
     // comes late to it finds no one there.
     auto novo = std::make_unique<Canal>();
-    if (const int erro = novo->abre(m_endereco, m_destino.porta))
+    if (QString erro = novo->abre(m_endereco, m_destino.porta, this); !erro.isEmpty())
         return erro;
-    novo->leitura = new QSocketNotifier(novo->fd, QSocketNotifier::Read, this);
-    connect(novo->leitura, &QSocketNotifier::activated, this, &SendRun::chegou);
+    connect(novo->socket, &QUdpSocket::readyRead, this, &SendRun::chegou);
     m_canal = std::move(novo);
     m_trocaSocket = false;
-    return 0;
+    return {};
 }
 
-QString SendRun::motivoFalha(int erro) const
+QString SendRun::motivoFalha(const QString &sistema) const
 {
-    if (erro == ECONNREFUSED)
-        return QStringLiteral("Servidor %1 (porta %2): ninguém atende nessa porta.")
-            .arg(m_destino.host)
-            .arg(m_destino.porta);
     return QStringLiteral("Servidor %1 (porta %2): %3")
         .arg(m_destino.host)
         .arg(m_destino.porta)
-        .arg(fileio::systemText(erro));
+        .arg(sistema);
 }
 
-int SendRun::enviaAtual()
+QString SendRun::enviaAtual()
 {
     // After a time-out the record's reply may still come: the next record
     // goes out from another port.
-    if (m_trocaSocket)
-        if (const int erro = abreCanal())
+    if (m_trocaSocket) {
+        if (QString erro = abreCanal(); !erro.isEmpty())
             return erro;
+    } else {
+        // Whatever waits before a record goes out belongs to no record that
+        // is still waiting (a reply sent twice): it is dropped.
+        QString erro;
+        m_canal->le(nullptr, &erro);
+        if (!erro.isEmpty())
+            return erro;
+    }
     const QByteArrayView registro =
         aparada(m_journal.field(m_journal.lineOfRow(m_linhas[size_t(m_indice)]), 0));
-    const ssize_t n = ::send(m_canal->fd, registro.data(), size_t(registro.size()), 0);
-    if (n < 0)
-        return errno;
+    const qint64 n = m_canal->socket->write(registro.data(), registro.size());
     if (n != registro.size())
-        return EMSGSIZE;
+        return m_canal->socket->errorString();
     m_aguardando = true;
     // One timer serves every record: it is not stopped when a reply comes,
     // and when it fires for a record already answered it is set again for
@@ -272,30 +267,7 @@ int SendRun::enviaAtual()
     m_prazo.setRemainingTime(kEsperaResposta, Qt::PreciseTimer);
     if (!m_espera->isActive())
         m_espera->start(kEsperaResposta);
-    return 0;
-}
-
-// Whatever waits on the socket before a record goes out belongs to no
-// record that is still waiting (a reply sent twice): it is dropped. Gives
-// the error that the socket held instead, if any (0 when none).
-int SendRun::descartaPendentes()
-{
-    static char lixo[1];
-    iovec parte{lixo, sizeof lixo};
-    mmsghdr msgs[kLote] = {};
-    for (mmsghdr &m : msgs) {
-        m.msg_hdr.msg_iov = &parte;
-        m.msg_hdr.msg_iovlen = 1;
-    }
-    for (;;) {
-        const int n = ::recvmmsg(m_canal->fd, msgs, kLote, MSG_DONTWAIT, nullptr);
-        if (n == int(kLote))
-            continue;
-        if (n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
-            return 0;
-        if (errno != EINTR)
-            return errno;
-    }
+    return {};
 }
 
 void SendRun::chegou()
@@ -304,30 +276,15 @@ void SendRun::chegou()
         return;
     // The first datagram is the reply of the record waiting, if one is;
     // whatever came with it belongs to no record that still waits (a reply
-    // sent twice) and is dropped here, just before the next record goes
-    // out.
-    static char lixo[1];
-    mmsghdr msgs[kLote] = {};
-    iovec partes[kLote];
-    for (unsigned i = 0; i < kLote; ++i) {
-        partes[i] =
-            i == 0 ? iovec{m_buffer.data(), size_t(m_buffer.size())} : iovec{lixo, sizeof lixo};
-        msgs[i].msg_hdr.msg_iov = &partes[i];
-        msgs[i].msg_hdr.msg_iovlen = 1;
-    }
-    const int n = ::recvmmsg(m_canal->fd, msgs, kLote, MSG_DONTWAIT, nullptr);
-    if (n < 0) {
-        // Nothing there after all; otherwise the socket's error: a refused
-        // port, an unreachable network.
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            falha(motivoFalha(errno));
+    // sent twice) and is dropped with it.
+    QString erro;
+    const qsizetype tamanho = m_canal->le(&m_buffer, &erro);
+    if (!erro.isEmpty()) {
+        // The socket's error: a refused port, an unreachable network.
+        falha(motivoFalha(erro));
         return;
     }
-    const qsizetype tamanho = qsizetype(msgs[0].msg_len);
-    // A full batch may leave more behind.
-    if (n == int(kLote))
-        (void)descartaPendentes();
-    if (!m_aguardando)
+    if (tamanho < 0 || !m_aguardando)
         return;
     m_aguardando = false;
     fimDoTurno(QByteArrayView(m_buffer.constData(), tamanho));
@@ -359,7 +316,7 @@ void SendRun::fimDoTurno(QByteArrayView resposta)
     // only pile up replies that a crash would lose.
     const bool semGravacao = gravacaoFalhou();
     const bool segue = !m_parada && !semGravacao && m_indice < total();
-    const int erro = segue ? enviaAtual() : 0;
+    const QString erro = segue ? enviaAtual() : QString();
 
     const QByteArrayView texto = aparada(resposta);
     ++m_resultado.enviados;
@@ -378,7 +335,7 @@ void SendRun::fimDoTurno(QByteArrayView resposta)
     emit registroConcluido(row, !texto.isEmpty());
     if (!vivo || m_estado != Estado::Enviando)
         return;
-    if (erro) {
+    if (!erro.isEmpty()) {
         falha(motivoFalha(erro));
         return;
     }

@@ -2,7 +2,7 @@
 // The send run: every record of a loaded accepted journal that is ready to
 // send goes to the reception server as one datagram, strictly one at a
 // time, and the server's reply is stored against it. The run is driven by
-// the event loop of the caller's thread (the socket becoming readable, one
+// the event loop of the caller's thread (the QUdpSocket's readyRead, one
 // timer for the waits), with no blocking wait: a window stays responsive
 // between records, and tarvo-cli runs the very same job in its own loop.
 #include "periodlock.h"
@@ -136,15 +136,14 @@ private:
 
     void hostResolvido(const QHostInfo &info);
     void conecta(const QHostAddress &endereco);
-    // These give 0 or the system's error number.
-    int abreCanal();
-    int enviaAtual();
-    int descartaPendentes();
+    // These give an empty text, or the system's reason.
+    QString abreCanal();
+    QString enviaAtual();
     void chegou();
     void esgotou();
     void fimDoTurno(QByteArrayView resposta);
     void falha(const QString &motivo);
-    QString motivoFalha(int erro) const;
+    QString motivoFalha(const QString &sistema) const;
     bool gravacaoFalhou();
     void gravaSePreciso();
     Status colheGravacao();
