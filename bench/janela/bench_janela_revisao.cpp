@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     }
     AppState state(sistema);
     ScriptedPrompt prompt;
-    if (!state.carregaParametros(&prompt)) {
+    if (!state.carregaParametros().value()) {
         std::fprintf(stderr, "sem parâmetros em %s\n", qPrintable(sistema));
         return 2;
     }

@@ -218,7 +218,10 @@ Status saveFile(const QString &path, QByteArrayView data)
     }
     if (!f.commit())
         return Status::failure(mensagemErroGravacao(path, f.errorString()));
-    return {};
+    // The rename too reaches the disk before the save counts as done: a
+    // power loss then never brings the old file back after a success.
+    const qsizetype corte = path.lastIndexOf(QLatin1Char('/'));
+    return syncFolder(corte < 0 ? QStringLiteral(".") : path.first(corte + 1));
 }
 
 } // namespace fileio

@@ -3,6 +3,8 @@
 #include "Data.h"
 #include "appstate.h"
 #include "enterfilter.h"
+#include "fontes.h"
+#include "journals.h"
 #include "journaltablemodel.h"
 #include "prompt.h"
 #include "tablefile.h"
@@ -24,16 +26,6 @@ struct TT_revisao::Carga {
     std::unique_ptr<JournalModel> anterior;
     Status status;
 };
-
-namespace
-{
-QFont arial(int pontos, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"), pontos);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 void configuraGradeRevisao(QTableView *view, const QList<int> &widths)
 {
@@ -178,6 +170,10 @@ void TT_revisao::dat1Exit()
     m_nomeDiario = ::nomeDiario(m_descricao.kind, inicio, fim);
     m_inicio = inicio;
     m_fim = fim;
+    // A replacement of the period's journals that a kill left half-way is
+    // finished first, so that the journal shown is the period's.
+    if (const Status s = concluiTrocaPendente(state(), inicio, fim); !s)
+        prompt().ioError(s.error());
     const QString caminho = state().caminhoTabela(m_nomeDiario);
     if (!QFileInfo::exists(caminho))
         return;
