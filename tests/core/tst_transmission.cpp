@@ -4,6 +4,7 @@
 // write-backs and the period's lock. Silent records cost the protocol's
 // full second each, so those cases keep to one or two records.
 #include "appstate.h"
+#include "envio.h"
 #include "fileio.h"
 #include "generation.h"
 #include "journals.h"
@@ -26,29 +27,6 @@ namespace
 
 const QDate kInicio(2024, 1, 1);
 const QDate kFim(2024, 1, 31);
-const QByteArray kCauda = "|31/01/2024|000000111|1234567|23.45.67890123-4|0499|";
-
-// The suffix of record i: each record of a journal has its own, and the
-// simulator's ACK and NCK carry it back.
-QByteArray sufixo(int i)
-{
-    return QByteArray::number(Q_INT64_C(0x2F200EE530) + i, 16).toUpper();
-}
-
-QByteArray registro(int i)
-{
-    return "PAS11222333000181998887770001660RJ1234567000000111"
-           "0000001234567890123420240131010000"
-           "0;4429#" +
-           sufixo(i);
-}
-
-// A journal line as the generation writes it (resposta empty) or as a run
-// left it.
-QByteArray linha(int i, const QByteArray &resposta = {}, const QByteArray &status = {})
-{
-    return registro(i) + '|' + resposta + kCauda + status;
-}
 
 struct Periodo {
     QTemporaryDir tmp;
@@ -219,7 +197,8 @@ void TstTransmission::cadaResposta()
 
     auto esperada = [&](const QByteArray &inicio, int i) {
         const QByteArray resposta = prefixo.isEmpty() ? QByteArray() : prefixo + sufixo(i);
-        return inicio + registro(i) + '|' + resposta + kCauda + (resposta.isEmpty() ? "" : status);
+        return inicio + registro(i) + '|' + resposta + kCaudaEnvio +
+               (resposta.isEmpty() ? "" : status);
     };
     QCOMPARE(leArquivo(p.diario()),
              esperada("  ", 1) + "\r\n" + respondida + "\r\n" + esperada("", 3) + "\r\n");

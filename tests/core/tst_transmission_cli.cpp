@@ -1,6 +1,8 @@
 // tarvo-cli enviar, run as the built program against a reception server in
 // this test's event loop: what it prints, on which stream, its exit codes
 // and the journal it leaves.
+#include "cli.h"
+#include "envio.h"
 #include "periodlock.h"
 #include "receptor.h"
 #include "testfiles.h"
@@ -16,27 +18,6 @@
 
 namespace
 {
-
-const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
-const QByteArray kCauda = "|31/01/2024|000000111|1234567|23.45.67890123-4|0499|";
-
-QByteArray sufixo(int i)
-{
-    return QByteArray::number(Q_INT64_C(0x2F200EE530) + i, 16).toUpper();
-}
-
-QByteArray linha(int i, const QByteArray &resposta = {}, const QByteArray &status = {})
-{
-    return "PAS11222333000181998887770001660RJ1234567000000111"
-           "0000001234567890123420240131010000"
-           "0;4429#" +
-           sufixo(i) + '|' + resposta + kCauda + status;
-}
-
-struct Execucao {
-    int codigo = -1;
-    QByteArray saida, erro;
-};
 
 struct Pastas {
     QTemporaryDir tmp;

@@ -4,6 +4,7 @@
 // that fails, the period's lock, and closing the window or the program
 // during a run.
 #include "Data.h"
+#include "envio.h"
 #include "fileio.h"
 #include "generation.h"
 #include "guifixture.h"
@@ -26,28 +27,6 @@ namespace
 {
 
 const QString kAceitos = "TVL_ACEITOS_20240101_20240131.CRV";
-const QByteArray kCauda = "|31/01/2024|000000111|1234567|23.45.67890123-4|0499|";
-
-QByteArray sufixo(int i)
-{
-    return QByteArray::number(Q_INT64_C(0x2F200EE530) + i, 16).toUpper();
-}
-
-QByteArray linha(int i, const QByteArray &resposta = {}, const QByteArray &status = {})
-{
-    return "PAS11222333000181998887770001660RJ1234567000000111"
-           "0000001234567890123420240131010000"
-           "0;4429#" +
-           sufixo(i) + '|' + resposta + kCauda + status;
-}
-
-QByteArray diario(int n)
-{
-    QByteArray d;
-    for (int i = 1; i <= n; ++i)
-        d += linha(i) + "\r\n";
-    return d;
-}
 
 bool esperaCarga(TT_revisao *w)
 {
