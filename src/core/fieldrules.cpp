@@ -53,6 +53,14 @@ void setRelogioParaTestes(std::function<QDate()> r)
     relogio() = std::move(r);
 }
 
+int primeiraPosicaoVaziaData(const QString &texto)
+{
+    for (int pos : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (pos >= texto.size() || texto[pos] == QLatin1Char(' '))
+            return pos;
+    return 10;
+}
+
 bool dataAceitaTecla(QChar c)
 {
     return c.unicode() == 8 || c.unicode() == 13 ||

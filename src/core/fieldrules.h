@@ -35,6 +35,10 @@ inline const QString kMensagemDataIncoerente = QStringLiteral("Data informada, i
 // Backspace, Enter and the digits pass; every other character is dropped.
 bool dataAceitaTecla(QChar c);
 
+// The first digit position (day 0-1, month 3-4, year 6-9) that is still
+// blank in the field's text, or the text's end when none is.
+int primeiraPosicaoVaziaData(const QString &texto);
+
 struct SaidaData {
     bool recusada = false; // the date cannot exist: the field is emptied
     QString texto;         // the field's text from now on

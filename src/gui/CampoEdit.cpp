@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 namespace
 {
@@ -52,6 +53,17 @@ void TCampoEdit::focusInEvent(QFocusEvent *event)
     setNegrito(true);
     // Whatever brought the focus here, typing replaces the whole text.
     selectAll();
+    m_entradaPorClique = event->reason() == Qt::MouseFocusReason;
+}
+
+void TCampoEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // The click that brought the focus selects the whole text, as any
+    // entry does (a drag that selected part of it keeps its selection).
+    if (m_entradaPorClique && !hasSelectedText())
+        selectAll();
+    m_entradaPorClique = false;
 }
 
 void TCampoEdit::focusOutEvent(QFocusEvent *event)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 class QFocusEvent;
+class QMouseEvent;
 
 // True when the focus that campo loses goes to another control of the
 // window. A popup (the context menu) or another window taking the
@@ -35,6 +36,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     // The field's own processing when the focus leaves it; false stops the
     // exit (the field took the focus back) so that saiu is not emitted.
     virtual bool processaSaida() { return true; }
@@ -44,4 +46,7 @@ private:
 
     int m_tag = 0;
     bool m_dentro = false; // entered and not yet left
+    // Entered by a click: the click's own press has put the cursor where
+    // the pointer was, and its release selects the whole text again.
+    bool m_entradaPorClique = false;
 };

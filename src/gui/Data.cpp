@@ -29,6 +29,19 @@ void TDataEdit::keyPressEvent(QKeyEvent *event)
     TCampoEdit::keyPressEvent(event);
 }
 
+void TDataEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    TCampoEdit::mouseReleaseEvent(event);
+    // A click past the digits typed so far would leave the cursor where a
+    // digit lands in the year, or nowhere at all: it goes to the first
+    // blank digit instead.
+    if (!hasSelectedText()) {
+        const int vazio = primeiraPosicaoVaziaData(texto());
+        if (cursorPosition() > vazio)
+            setCursorPosition(vazio);
+    }
+}
+
 bool TDataEdit::processaSaida()
 {
     const SaidaData s = saidaData(texto(), dataDeHoje(), tag());

@@ -58,6 +58,8 @@ private slots:
     void negritoESelecao_data();
     void negritoESelecao();
     void popupNaoESaida();
+    void cliqueNoCampoDeData_data();
+    void cliqueNoCampoDeData();
     void codigoSaida_data();
     void codigoSaida();
 };
@@ -227,6 +229,47 @@ void TstFields::popupNaoESaida()
     QCOMPARE(j.txt->text(), QString("12"));
     QCOMPARE(saidas.count(), 0);
     QVERIFY(j.txt->font().bold());
+}
+
+void TstFields::cliqueNoCampoDeData_data()
+{
+    QTest::addColumn<QString>("antes"); // typed before the click ("" : none)
+    QTest::addColumn<int>("x");         // where the click lands, in pixels
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("resultado");
+    // The click that enters the field selects it whole: typing replaces it.
+    QTest::newRow("entry by a click on the year") << QString() << 70 << "01012024"
+                                                  << "01/01/2024";
+    QTest::newRow("entry by a click over a date") << "02/03/2025" << 70 << "04052026"
+                                                  << "04/05/2026";
+    // A click in a field already entered, past what was typed, puts the
+    // cursor on the first blank digit: nothing typed is lost or misplaced.
+    QTest::newRow("second click past the day") << "15" << 70 << "032024"
+                                               << "15/03/2024";
+}
+
+void TstFields::cliqueNoCampoDeData()
+{
+    QFETCH(QString, antes);
+    QFETCH(int, x);
+    QFETCH(QString, digitado);
+    QFETCH(QString, resultado);
+    Janela j;
+    j.dat->setTag(1);
+    const QPoint ponto(x, j.dat->height() / 2);
+    if (antes.size() == 10) {
+        j.dat->setTexto(antes);
+        focusTo(j.outro);
+    } else if (!antes.isEmpty()) {
+        QTest::mouseClick(j.dat, Qt::LeftButton, {}, ponto);
+        QTest::keyClicks(j.dat, antes);
+    }
+    QTest::mouseClick(j.dat, Qt::LeftButton, {}, ponto);
+    QVERIFY(j.dat->hasFocus());
+    QTest::keyClicks(j.dat, digitado);
+    focusTo(j.outro);
+    QCOMPARE(j.dat->texto(), resultado);
+    QVERIFY(j.prompt.shown.isEmpty());
 }
 
 void TstFields::codigoSaida_data()
