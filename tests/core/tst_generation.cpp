@@ -44,6 +44,14 @@ struct Ambiente : AmbienteGeracao {
     {
         return AmbienteGeracao::rejeitados(a, b);
     }
+    // A run of the whole period over the start folder, its messages to p.
+    std::unique_ptr<GenerationRun> geracao(Prompt &p) const
+    {
+        auto run = std::make_unique<GenerationRun>(*state, p);
+        run->setPeriodo(kInicio, kFim);
+        run->setPastaOrigem(origem);
+        return run;
+    }
 };
 
 QList<QStringList> linhasResumo(const GridTable &t)
@@ -202,10 +210,10 @@ void TestGeneration::casosDeGeracao()
     QVERIFY(periodoDoCaso(caso, &inicio, &fim));
     AmbienteGeracao amb(caso);
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(inicio, fim);
-    run.setPastaOrigem(amb.origem);
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    const auto run = std::make_unique<GenerationRun>(*amb.state, p);
+    run->setPeriodo(inicio, fim);
+    run->setPastaOrigem(amb.origem);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
     const QString esperado = kCasosGeracao + QLatin1Char('/') + caso + QStringLiteral("/esperado/");
     QCOMPARE(leArquivo(amb.aceitos(inicio, fim)),
              leArquivo(esperado + nomeDiarioAceitos(inicio, fim)));
@@ -217,16 +225,14 @@ void TestGeneration::arvoreDeExemplo()
 {
     Ambiente amb;
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
+    const auto run = amb.geracao(p);
     QStringList vistos;
-    run.setProgresso([&](int i, int total, const QString &caminho) {
+    run->setProgresso([&](int i, int total, const QString &caminho) {
         QCOMPARE(i, vistos.size());
         QCOMPARE(total, 7);
         vistos << caminho.mid(amb.origem.size());
     });
-    const ResultadoGeracao res = run.executa();
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(vistos, (QStringList{
                          "/PRODATA_DADOS/COLETA_20240131/TG0001.TXT",
@@ -259,7 +265,7 @@ void TestGeneration::arvoreDeExemplo()
     // sequence again at 1: the same journals.
     vistos.clear();
     p.clear();
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
     QCOMPARE(vistos.size(), 7);
     QCOMPARE(leArquivo(amb.aceitos()), leArquivo(esperado + nomeDiarioAceitos(kInicio, kFim)));
 }
@@ -272,12 +278,10 @@ void TestGeneration::erroFatalGuardaOQueFoiGravado()
     f.write("002000ABCDE\r\n" + uso(7701, 40000, "1", "0200") + "\r\n");
     f.close();
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
+    const auto run = amb.geracao(p);
     int arquivos = 0;
-    run.setProgresso([&](int, int, const QString &) { ++arquivos; });
-    const ResultadoGeracao res = run.executa();
+    run->setProgresso([&](int, int, const QString &) { ++arquivos; });
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::ErroFatal);
     QCOMPARE(arquivos, 3); // no file after the fatal one
     QCOMPARE(p.texts(),
@@ -305,12 +309,10 @@ void TestGeneration::diarioQueNaoPodeSerCriado()
     QCOMPARE(amb.state->parametro(QStringLiteral("Pasta_Entrada")),
              amb.saida + QStringLiteral("nao/existe/"));
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
+    const auto run = amb.geracao(p);
     int arquivos = 0;
-    run.setProgresso([&](int, int, const QString &) { ++arquivos; });
-    const ResultadoGeracao res = run.executa();
+    run->setProgresso([&](int, int, const QString &) { ++arquivos; });
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::FalhaDiario);
     QCOMPARE(arquivos, 0);
     // The front shows the failure: nothing went through the prompt.
@@ -328,10 +330,8 @@ void TestGeneration::falhaAoGravarDiario()
     cheio.bytesBeforeWriteFailure = 0;
     fileio::ScopedFaults falhas(cheio);
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = amb.geracao(p);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::FalhaDiario);
     QVERIFY2(res.erro.contains(fileio::systemText(ENOSPC)), qPrintable(res.erro));
     // The earlier journals stay whole; no half-written journal appears.
@@ -345,20 +345,18 @@ void TestGeneration::paradaPedidaNoProgresso()
     Ambiente amb;
     gravaArquivo(amb.aceitos(), "antigo\r\n");
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    run.setProgresso([&](int i, int, const QString &) {
-        QVERIFY(run.emAndamento());
+    const auto run = amb.geracao(p);
+    run->setProgresso([&](int i, int, const QString &) {
+        QVERIFY(run->emAndamento());
         // A window's second click while the run goes is refused.
         if (i == 1)
-            QCOMPARE(run.executa().fim, FimGeracao::Recusada);
+            QCOMPARE(run->executa().fim, FimGeracao::Recusada);
         if (i == 2)
-            run.pedeParada();
+            run->pedeParada();
     });
-    const ResultadoGeracao res = run.executa();
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Interrompida);
-    QVERIFY(!run.emAndamento());
+    QVERIFY(!run->emAndamento());
     QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
     QCOMPARE(leArquivo(amb.rejeitados()), QByteArray("<missing>"));
     // The summary shows what was counted before the stop, without TOTAL.
@@ -392,20 +390,18 @@ void TestGeneration::progressoDentroDoArquivo()
     const QByteArray rejeitados = leArquivo(amb.rejeitados());
     QCOMPARE(aceitos.count('\n'), usos);
 
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
+    const auto run = amb.geracao(p);
     QList<qint64> lidos;
     QList<qint64> contados;
-    run.setProgressoLeitura([&](qint64 l, qint64 tamanho) {
+    run->setProgressoLeitura([&](qint64 l, qint64 tamanho) {
         QCOMPARE(tamanho, qint64(grande.size()));
         lidos << l;
         qint64 n = 0;
-        for (int r = 1; r < run.resumo().rowCount(); ++r)
-            n += run.resumo().cell(r, 2).toLongLong() + run.resumo().cell(r, 3).toLongLong();
+        for (int r = 1; r < run->resumo().rowCount(); ++r)
+            n += run->resumo().cell(r, 2).toLongLong() + run->resumo().cell(r, 3).toLongLong();
         contados << n;
     });
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
     QCOMPARE(lidos.size(), 9 + 1);
     QCOMPARE(lidos.first(), qint64(1 << 20));
     QCOMPARE(lidos.last(), qint64(grande.size()));
@@ -426,14 +422,12 @@ void TestGeneration::paradaAntesDoInicio()
     Ambiente amb;
     gravaArquivo(amb.aceitos(), "antigo\r\n");
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    run.pedeParada();
-    QCOMPARE(run.executa().fim, FimGeracao::Interrompida);
+    const auto run = amb.geracao(p);
+    run->pedeParada();
+    QCOMPARE(run->executa().fim, FimGeracao::Interrompida);
     QCOMPARE(leArquivo(amb.aceitos()), QByteArray("antigo\r\n"));
     QVERIFY(p.shown.isEmpty());
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
 
     // Nor with no file to read, where no file's check comes.
     Ambiente vazio(false);
@@ -450,10 +444,8 @@ void TestGeneration::semCadastros()
 {
     Ambiente amb(true, false);
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    const auto run = amb.geracao(p);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
     QCOMPARE(leArquivo(amb.aceitos()), QByteArray());
     const QList<QByteArray> rej = fileio::splitLines(leArquivo(amb.rejeitados()));
     // Every card use that the duplicate rule keeps: 8 + 1 + 1 + 2.
@@ -467,10 +459,10 @@ void TestGeneration::periodoInvertido()
 {
     Ambiente amb;
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kFim, kInicio);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = std::make_unique<GenerationRun>(*amb.state, p);
+    run->setPeriodo(kFim, kInicio);
+    run->setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(res.arquivosLidos, 0);
     QCOMPARE(leArquivo(amb.aceitos(kFim, kInicio)), QByteArray());
@@ -500,10 +492,10 @@ void TestGeneration::limitesDoPeriodo()
     QFETCH(int, lidos);
     Ambiente amb;
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(inicio, fim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = std::make_unique<GenerationRun>(*amb.state, p);
+    run->setPeriodo(inicio, fim);
+    run->setPastaOrigem(amb.origem);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(res.arquivosLidos, lidos);
     QCOMPARE(int(fileio::splitLines(leArquivo(amb.aceitos(inicio, fim))).size()), aceitos);
@@ -528,10 +520,8 @@ void TestGeneration::resumoCresceAlemDeOnzeLinhas()
         dados += l + "\r\n";
     QVERIFY(gravaArquivo(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = amb.geracao(p);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     const QList<QStringList> rows = linhasResumo(res.resumo);
     QCOMPARE(rows.size(), 13);
@@ -567,10 +557,8 @@ void TestGeneration::muitosCodigosDeAplicacao()
         dados += l + "\r\n";
     QVERIFY(gravaArquivo(amb.origem + QStringLiteral("/C_20240115/TG1.TXT"), dados));
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    QCOMPARE(run.executa().fim, FimGeracao::Sucesso);
+    const auto run = amb.geracao(p);
+    QCOMPARE(run->executa().fim, FimGeracao::Sucesso);
     const QList<QByteArray> aceitos = fileio::splitLines(leArquivo(amb.aceitos()));
     const QList<QByteArray> rejeitados = fileio::splitLines(leArquivo(amb.rejeitados()));
     qsizetype a = 0, r = 0;
@@ -615,10 +603,8 @@ void TestGeneration::entradaRuimNaoQuebraOsDiarios()
                          kCabecalho + "\n" + uso(7701, 4, "1", "0777")));
     QVERIFY(gravaArquivo(pasta + QStringLiteral("TG2.TXT"), QByteArray(5000, '\0')));
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = amb.geracao(p);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(p.texts(), QStringList());
     const QList<QByteArray> aceitos = fileio::splitLines(leArquivo(amb.aceitos()));
@@ -647,10 +633,8 @@ void TestGeneration::periodoEmUsoRecusado()
     PeriodLock outro(ParDiarios::doPeriodo(*amb.state, kInicio, kFim), QStringLiteral("x"));
     QVERIFY(outro.tenta());
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = amb.geracao(p);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::PeriodoEmUso);
     QVERIFY2(res.erro.contains(QStringLiteral("01/01/2024 a 29/02/2024")), qPrintable(res.erro));
     QCOMPARE(res.arquivos, 0);
@@ -668,10 +652,10 @@ void TestGeneration::origemIlegivelNaoTocaOsDiarios()
     const QString naoPasta = amb.tmp.path() + QStringLiteral("/arquivo");
     gravaArquivo(naoPasta, "x");
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(naoPasta);
-    const ResultadoGeracao res = run.executa();
+    const auto run = std::make_unique<GenerationRun>(*amb.state, p);
+    run->setPeriodo(kInicio, kFim);
+    run->setPastaOrigem(naoPasta);
+    const ResultadoGeracao res = run->executa();
     QCOMPARE(res.fim, FimGeracao::FalhaOrigem);
     QVERIFY2(res.erro.contains(naoPasta) && res.erro.contains(fileio::systemText(ENOTDIR)),
              qPrintable(res.erro));
@@ -701,10 +685,8 @@ void TestGeneration::nomeNaoUtf8NoDiarioRejeitado()
         QCOMPARE(f.write(dados), dados.size());
     }
     ScriptedPrompt p;
-    GenerationRun run(*amb.state, p);
-    run.setPeriodo(kInicio, kFim);
-    run.setPastaOrigem(amb.origem);
-    const ResultadoGeracao res = run.executa();
+    const auto run = amb.geracao(p);
+    const ResultadoGeracao res = run->executa();
     std::filesystem::remove_all(std::string(pasta.constData()));
     QCOMPARE(res.fim, FimGeracao::Sucesso);
     QCOMPARE(res.arquivosLidos, 1);
