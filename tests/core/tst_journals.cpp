@@ -19,6 +19,20 @@ namespace
 const QByteArray kCnpj = "11222333000181";
 const QByteArray kFixo = "99888777000166";
 
+// A card use as most tests write it; each test changes what it is about.
+UsoAceito usoDeExemplo()
+{
+    UsoAceito u;
+    u.dataViagem = QDate(2024, 1, 31);
+    u.hora = "01:00:00";
+    u.cartao = "12345678901234";
+    u.aplicacao = "0499";
+    u.tipo = "2";
+    u.linhaDetro = "000000111";
+    u.veiculo = "0RJ1234567";
+    return u;
+}
+
 // A period's pair in a folder of its own, with an earlier pair in place.
 struct Par {
     QTemporaryDir tmp;
@@ -39,14 +53,7 @@ struct Par {
             return s;
         if (Status s = d.gravaRejeitado("TG1.TXT", 4, "novo"); !s)
             return s;
-        UsoAceito u;
-        u.dataViagem = QDate(2024, 1, 31);
-        u.hora = "01:00:00";
-        u.cartao = "12345678901234";
-        u.aplicacao = "0499";
-        u.tipo = "2";
-        u.linhaDetro = "000000111";
-        u.veiculo = "0RJ1234567";
+        UsoAceito u = usoDeExemplo();
         if (Status s = d.gravaAceito(u, kCnpj, kFixo); !s)
             return s;
         return d.confirma();
@@ -243,11 +250,8 @@ void TestJournals::linhaAceita()
     QFETCH(QByteArray, tipo);
     QFETCH(qint64, sequencia);
     QFETCH(QByteArray, linha);
-    UsoAceito u;
-    u.dataViagem = QDate(2024, 1, 31);
-    u.hora = "01:00:00";
+    UsoAceito u = usoDeExemplo();
     u.cartao = cartao;
-    u.aplicacao = "0499";
     u.tipo = tipo;
     u.linhaDetro = linhaDetro;
     u.veiculo = veiculo;
@@ -279,14 +283,10 @@ void TestJournals::nenhumByteQuebraOsCampos()
     for (int b = 0; b < 256; ++b) {
         const QByteArray cartao = QByteArray("1234567") + char(b) + QByteArray("890123");
         const QByteArray app = QByteArray("0") + char(b) + "00";
-        UsoAceito u;
-        u.dataViagem = QDate(2024, 1, 31);
-        u.hora = "01:00:00";
+        UsoAceito u = usoDeExemplo();
         u.cartao = cartao;
         u.aplicacao = app;
         u.tipo = "0";
-        u.linhaDetro = "000000111";
-        u.veiculo = "0RJ1234567";
         QByteArray out;
         montaLinhaAceita(out, u, kCnpj, kFixo, 1);
         const QList<QByteArray> linhas = fileio::splitLines(out);
@@ -321,14 +321,9 @@ void TestJournals::cartaoQuaseSoDigitos()
     QFETCH(char, byte);
     QByteArray cartao = "12345678901234";
     cartao[posicao] = byte;
-    UsoAceito u;
-    u.dataViagem = QDate(2024, 1, 31);
-    u.hora = "01:00:00";
+    UsoAceito u = usoDeExemplo();
     u.cartao = cartao;
-    u.aplicacao = "0499";
     u.tipo = "1";
-    u.linhaDetro = "000000111";
-    u.veiculo = "0RJ1234567";
     QByteArray out;
     montaLinhaAceita(out, u, kCnpj, kFixo, 3);
 
@@ -368,14 +363,8 @@ void TestJournals::numerosDoRegistro()
     QFETCH(qint64, sequencia);
     QFETCH(QByteArray, sufixo);
     QCOMPARE(sufixoRegistro(QDate(2024, 1, 31), sequencia), sufixo);
-    UsoAceito u;
-    u.dataViagem = QDate(2024, 1, 31);
-    u.hora = "01:00:00";
-    u.cartao = "12345678901234";
-    u.aplicacao = "0499";
+    UsoAceito u = usoDeExemplo();
     u.tipo = "1";
-    u.linhaDetro = "000000111";
-    u.veiculo = "0RJ1234567";
     QByteArray out;
     montaLinhaAceita(out, u, cnpj, kFixo, sequencia);
     const QByteArray registro = out.left(out.indexOf("||"));
@@ -414,14 +403,7 @@ void TestJournals::diariosSubstituemSoAoConfirmar()
     QVERIFY(gravaArquivo(aceitos, "antigo\r\n"));
     DiariosGeracao d;
     QVERIFY(d.abre(aceitos, rejeitados));
-    UsoAceito u;
-    u.dataViagem = QDate(2024, 1, 31);
-    u.hora = "01:00:00";
-    u.cartao = "12345678901234";
-    u.aplicacao = "0499";
-    u.tipo = "2";
-    u.linhaDetro = "000000111";
-    u.veiculo = "0RJ1234567";
+    UsoAceito u = usoDeExemplo();
     QVERIFY(d.gravaAceito(u, kCnpj, kFixo));
     QVERIFY(d.gravaAceito(u, kCnpj, kFixo));
     QVERIFY(d.gravaRejeitado("TG1.TXT", 4, "motivo"));

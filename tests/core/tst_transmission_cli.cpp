@@ -44,24 +44,11 @@ struct Pastas {
     Execucao enviar(const QStringList &mais = {},
                     const std::function<void(QProcess &)> &durante = {})
     {
-        QProcess p;
-        QSignalSpy fim(&p, &QProcess::finished);
-        p.start(kCli, QStringList{QStringLiteral("enviar"), QStringLiteral("--sistema"), sistema,
-                                  QStringLiteral("--inicio"), QStringLiteral("01/01/2024"),
-                                  QStringLiteral("--fim"), QStringLiteral("31/01/2024")} +
-                          mais);
-        if (durante)
-            durante(p);
-        Execucao e;
-        if (!fim.wait(60000)) {
-            p.kill();
-            p.waitForFinished();
-            return e;
-        }
-        e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        e.saida = p.readAllStandardOutput();
-        e.erro = p.readAllStandardError();
-        return e;
+        return executa(QStringList{QStringLiteral("enviar"), QStringLiteral("--sistema"), sistema,
+                                   QStringLiteral("--inicio"), QStringLiteral("01/01/2024"),
+                                   QStringLiteral("--fim"), QStringLiteral("31/01/2024")} +
+                           mais,
+                       false, durante);
     }
 };
 

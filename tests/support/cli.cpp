@@ -1,12 +1,15 @@
 #include "cli.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 
 #include <unistd.h>
 
-Execucao executa(const QStringList &args, bool semPrivilegios)
+Execucao executa(const QStringList &args, bool semPrivilegios,
+                 const std::function<void(QProcess &)> &durante)
 {
     QProcess p;
+    QSignalSpy fim(&p, &QProcess::finished);
     if (semPrivilegios && ::geteuid() == 0)
         p.start(QStringLiteral("setpriv"),
                 QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -14,8 +17,10 @@ Execucao executa(const QStringList &args, bool semPrivilegios)
                     args);
     else
         p.start(kCli, args);
+    if (durante)
+        durante(p);
     Execucao e;
-    if (!p.waitForFinished(60000)) {
+    if (!fim.wait(60000)) {
         p.kill();
         p.waitForFinished();
         return e;

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QProcess;
+
 inline const QString kCli = QStringLiteral(TARVO_BIN_DIR "/tarvo-cli");
 
 struct Execucao {
@@ -13,4 +17,7 @@ struct Execucao {
 
 // semPrivilegios: folder permissions do not hold for root, so a suite run as
 // root runs the command as nobody (setpriv) where permissions are tested.
-Execucao executa(const QStringList &args, bool semPrivilegios = false);
+// The test's event loop runs while the command does (a server of the test's
+// own answers it); durante is called once the command has started.
+Execucao executa(const QStringList &args, bool semPrivilegios = false,
+                 const std::function<void(QProcess &)> &durante = {});
